@@ -1,0 +1,43 @@
+#include "Application.h"
+
+#include "AppDelegate.h"
+#include "install/ProcessAuthorization.h"
+#include "install/ResourceFolder.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace rq {
+
+MainViewServices systemServices()
+{
+    MainViewServices services;
+    services.folders = PluginFolders::fixed();
+    services.remover = privilegedRemover(std::make_shared<PkexecAuthorization>(), removalScriptPath().string());
+    return services;
+}
+
+int applicationMain(int argc, char** argv, const std::function<MainViewServices()>& services)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("RemoveQuorvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("RemoveQuorvane"));
+    QApplication::setDesktopFileName(QStringLiteral("remove-quorvane"));
+
+    // The window shell: the window and the delegate that knows it, before launching finishes.
+    Window window;
+    window.setObjectName(QStringLiteral("mainWindow"));
+    window.setWindowTitle(QStringLiteral("RemoveQuorvane"));
+    AppDelegate delegate(services());
+    delegate.setWindow(&window);
+    QApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
+    QObject::connect(&app, &QApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
+
+    QTimer::singleShot(0, &app, [&delegate, &window] {
+        delegate.applicationDidFinishLaunching();
+        window.show();
+    });
+    return QApplication::exec();
+}
+
+}  // namespace rq

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ui/RemoveQuorvaneViewController.h"
+
+#include <functional>
+
+namespace rq {
+
+// Starts the application: builds the main window and its delegate, finishes launching once the
+// event loop runs, and quits when the window is closed. services is called once, after the
+// application object exists.
+int applicationMain(int argc, char** argv, const std::function<MainViewServices()>& services);
+
+// The services of the real application: the fixed folders and the privileged removal script.
+MainViewServices systemServices();
+
+}  // namespace rq

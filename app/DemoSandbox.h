@@ -1,0 +1,22 @@
+#pragma once
+
+#include "install/PluginFolders.h"
+
+#include <filesystem>
+#include <string>
+
+namespace rq {
+
+// A temporary folder tree of sample plug-ins laid out like the real plug-in folders, with a removal
+// script generated for it. Nothing in it needs administrator rights.
+struct DemoSandbox {
+    std::filesystem::path root;
+    PluginFolders folders;
+    std::filesystem::path script;
+};
+
+// Makes the sandbox below a new folder in baseFolder; false, with a reason, on failure.
+bool makeDemoSandbox(const std::filesystem::path& baseFolder, const std::filesystem::path& scriptTemplate,
+                     DemoSandbox& sandbox, std::string& error);
+
+}  // namespace rq

@@ -1,0 +1,29 @@
+// Opens the real window on a sandbox of sample plug-ins in a temporary folder. Removal runs the
+// real removal script, generated for the sandbox's folders, without administrator rights.
+
+#include "Application.h"
+#include "DemoSandbox.h"
+#include "install/ProcessAuthorization.h"
+#include "install/ResourceFolder.h"
+
+#include <cstdio>
+#include <filesystem>
+
+int main(int argc, char** argv)
+{
+    rq::DemoSandbox sandbox;
+    std::string error;
+    if (!rq::makeDemoSandbox(std::filesystem::temp_directory_path(), rq::resourceFolder() / "removeProduct.sh.in",
+                             sandbox, error)) {
+        std::fprintf(stderr, "remove-quorvane-demo: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("Sample plug-ins are in %s\n", sandbox.root.c_str());
+    return rq::applicationMain(argc, argv, [&sandbox] {
+        rq::MainViewServices services;
+        services.folders = sandbox.folders;
+        services.remover =
+            rq::privilegedRemover(std::make_shared<rq::UnprivilegedAuthorization>(), sandbox.script.string());
+        return services;
+    });
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rq {
+
+// Real Info.plist files are a few KiB; anything larger is not read.
+inline constexpr std::size_t kMaxPlistBytes = 1024 * 1024;
+
+// A parsed property list whose root is a dictionary.
+class PlistDict {
+public:
+    ~PlistDict();
+    PlistDict(PlistDict&&) noexcept;
+    PlistDict& operator=(PlistDict&&) noexcept;
+    PlistDict(const PlistDict&) = delete;
+    PlistDict& operator=(const PlistDict&) = delete;
+
+    // The text stored under key, or none when the key is missing or holds another type.
+    std::optional<std::string> text(const char* key) const;
+    // The library's node for key (borrowed, valid while this dictionary lives), or null.
+    void* node(const char* key) const;
+
+    static std::optional<PlistDict> parse(std::string_view data);
+
+private:
+    explicit PlistDict(void* root);
+    void* root_;
+};
+
+// Reads a property-list file (XML or binary) whose root is a dictionary. None when the file is
+// missing, unreadable, not a regular file, larger than kMaxPlistBytes, nested too deeply, not a
+// property list, or has another root type. Never blocks on a FIFO or a device.
+std::optional<PlistDict> readPlistFile(const std::filesystem::path& file);
+
+struct BundleInfo {
+    std::optional<std::string> name;     // CFBundleName, when it is a text
+    std::optional<std::string> version;  // CFBundleVersion, when it is a text
+};
+
+// The Contents/Info.plist of one folder entry, or none when it cannot be read as a dictionary.
+std::optional<BundleInfo> readBundleInfo(const std::filesystem::path& entry);
+
+}  // namespace rq

@@ -1,0 +1,68 @@
+#include "ScriptTemplate.h"
+
+#include "PluginFolderPaths.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace rq {
+namespace {
+
+bool replaceAll(std::string& text, const std::string& placeholder, const std::string& value)
+{
+    bool found = false;
+    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+        found = true;
+    }
+    return found;
+}
+
+}  // namespace
+
+bool writeRemovalScript(const std::filesystem::path& templateFile, const PluginFolders& folders,
+                        const std::filesystem::path& out, std::string& error)
+{
+    std::ifstream in(templateFile, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + templateFile.string();
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string script = buffer.str();
+
+    for (const std::filesystem::path& folder : {folders.vst, folders.aax, folders.components}) {
+        // The folders stand inside single quotes in the script.
+        const std::string text = folder.string();
+        if (!folder.is_absolute() || text.find_first_of("'\n") != std::string::npos) {
+            error = "unusable folder path: " + text;
+            return false;
+        }
+    }
+    const std::pair<const char*, std::string> values[] = {
+        {"@RQ_VST_FOLDER@", folders.vst.string()},
+        {"@RQ_AAX_FOLDER@", folders.aax.string()},
+        {"@RQ_COMPONENTS_FOLDER@", folders.components.string()},
+        {"@RQ_SCRIPT_STARTED_LINE@", generated::kScriptStartedLine},
+    };
+    for (const auto& [placeholder, value] : values) {
+        if (!replaceAll(script, placeholder, value)) {
+            error = std::string("the template lacks ") + placeholder;
+            return false;
+        }
+    }
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file << script;
+    file.close();
+    if (!file) {
+        error = "cannot write " + out.string();
+        return false;
+    }
+    std::filesystem::permissions(out, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                          std::filesystem::perms::others_exec);
+    return true;
+}
+
+}  // namespace rq

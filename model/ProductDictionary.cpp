@@ -1,0 +1,116 @@
+#include "ProductDictionary.h"
+
+#include "ui/Colours.h"
+
+namespace rq {
+
+InstalledProducts::InstalledProducts(ProductTable* tableView, SelectionListener* parent, Deleter deleter)
+    : parent(parent), theTableView(tableView), deleter_(std::move(deleter))
+{
+}
+
+InstalledProducts::~InstalledProducts() = default;
+
+void InstalledProducts::selectionChanged()
+{
+    if (parent)
+        parent->numSelectedChanged();
+}
+
+void InstalledProducts::setValue(std::unique_ptr<Product> product, const QString& key)
+{
+    myDict[key] = std::move(product);
+    sortedValid_ = false;
+}
+
+void InstalledProducts::selectAllProducts(signed char flag)
+{
+    // Walk a snapshot: the listener called after each product reads the mapping again.
+    const std::vector<Product*> snapshot = sortedProducts();
+    for (Product* product : snapshot)
+        product->makeSelected(flag);
+}
+
+void InstalledProducts::removeSelectedProducts()
+{
+    std::vector<std::pair<QString, std::unique_ptr<Product>>> removed;
+    for (auto it = myDict.begin(); it != myDict.end();) {
+        if (it->second->getSelectedState()) {
+            removed.emplace_back(it->first, std::move(it->second));
+            it = myDict.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    sortedValid_ = false;
+
+    std::vector<Product*> list;
+    list.reserve(removed.size());
+    for (const auto& entry : removed)
+        list.push_back(entry.second.get());
+    const bool started = deleter_ ? deleter_(list) : false;
+    if (!started) {
+        for (auto& entry : removed)
+            myDict.emplace(std::move(entry.first), std::move(entry.second));
+        sortedValid_ = false;
+    }
+}
+
+qint64 InstalledProducts::getProductCount() const { return static_cast<qint64>(myDict.size()); }
+
+qint64 InstalledProducts::getSelectedCount() const
+{
+    qint64 sum = 0;
+    for (const auto& [key, product] : myDict)
+        sum += product->getSelectedState() ? 1 : 0;
+    return sum;
+}
+
+QStringList InstalledProducts::allKeys() const
+{
+    QStringList keys;
+    keys.reserve(static_cast<qsizetype>(myDict.size()));
+    for (const auto& entry : myDict)
+        keys.push_back(entry.first);
+    return keys;
+}
+
+Product* InstalledProducts::productFor(const QString& key) const
+{
+    const auto it = myDict.find(key);
+    return it == myDict.end() ? nullptr : it->second.get();
+}
+
+const std::vector<Product*>& InstalledProducts::sortedProducts()
+{
+    if (!sortedValid_) {
+        sorted_.clear();
+        sorted_.reserve(myDict.size());
+        for (const auto& entry : myDict)
+            sorted_.push_back(entry.second.get());
+        sortedValid_ = true;
+    }
+    return sorted_;
+}
+
+qint64 InstalledProducts::numberOfRowsInTableView(ProductTable*) { return getProductCount(); }
+
+RowView* InstalledProducts::rowViewForRow(ProductTable*, qint64 row)
+{
+    const std::vector<Product*>& rows = sortedProducts();
+    return row >= 0 && row < static_cast<qint64>(rows.size()) ? rows[static_cast<std::size_t>(row)] : nullptr;
+}
+
+void InstalledProducts::didAddRowView(ProductTable*, RowView* rowView, qint64 row)
+{
+    const float shade = row % 2 == 0 ? 0.07f : 0.14f;
+    rowView->setBackgroundColor(colourFrom(shade, shade, shade, 1.0f));
+}
+
+QWidget* InstalledProducts::viewForTableColumn(ProductTable* table, int, qint64 row)
+{
+    // The table has no columns; the product is its own cell as it is its own row.
+    return rowViewForRow(table, row);
+}
+
+}  // namespace rq

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Product.h"
+#include "ui/ProductTable.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace rq {
+
+// What the collection tells its parent, the main view, after every change of a tick.
+class SelectionListener {
+public:
+    virtual ~SelectionListener() = default;
+    virtual void numSelectedChanged() = 0;
+};
+
+// The installed products keyed by bundle name; also the product table's data source and delegate.
+class InstalledProducts : public TableDataSource, public TableDelegate {
+public:
+    // Removes the bundles of products just taken out; true when the removal was started.
+    using Deleter = std::function<bool(const std::vector<Product*>& products)>;
+
+    InstalledProducts(ProductTable* tableView, SelectionListener* parent, Deleter deleter);
+    ~InstalledProducts() override;
+    InstalledProducts(const InstalledProducts&) = delete;
+    InstalledProducts& operator=(const InstalledProducts&) = delete;
+
+    void selectionChanged();
+    // Stores product under key, replacing (and destroying) any product stored there before.
+    void setValue(std::unique_ptr<Product> product, const QString& key);
+    void selectAllProducts(signed char flag);
+    // Takes the ticked products out and has their bundles removed. When the removal could not be
+    // started, they go back in with their ticks: a removal that did not happen is never shown as done.
+    void removeSelectedProducts();
+    qint64 getProductCount() const;
+    qint64 getSelectedCount() const;
+    QStringList allKeys() const;
+
+    // The product stored under key, or null.
+    Product* productFor(const QString& key) const;
+
+    qint64 numberOfRowsInTableView(ProductTable* table) override;
+    RowView* rowViewForRow(ProductTable* table, qint64 row) override;
+    void didAddRowView(ProductTable* table, RowView* rowView, qint64 row) override;
+    QWidget* viewForTableColumn(ProductTable* table, int column, qint64 row) override;
+
+private:
+    const std::vector<Product*>& sortedProducts();
+
+    SelectionListener* parent;
+    QPointer<ProductTable> theTableView;  // the table that shows the products; not owned
+    // QString orders by UTF-16 code unit, case-sensitively: the order the table shows.
+    std::map<QString, std::unique_ptr<Product>> myDict;
+    Deleter deleter_;
+    std::vector<Product*> sorted_;  // row order, kept until the mapping changes
+    bool sortedValid_ = false;
+};
+
+}  // namespace rq

@@ -1,0 +1,110 @@
+#include "ProductTable.h"
+
+#include "RowView.h"
+
+#include <QPainter>
+#include <QSet>
+
+namespace rq {
+
+ProductTable::ProductTable(QWidget* parent) : QWidget(parent) {}
+
+ProductTable::~ProductTable()
+{
+    // The rows belong to the data source; leave them to it rather than deleting them as children.
+    detachRows();
+}
+
+void ProductTable::setRowHeight(int height)
+{
+    rowHeight_ = height;
+    placeRows();
+}
+
+void ProductTable::setBackgroundColor(const QColor& colour)
+{
+    background_ = colour;
+    update();
+}
+
+RowView* ProductTable::rowView(qint64 row) const
+{
+    return row >= 0 && row < rows_.size() ? rows_[row].data() : nullptr;
+}
+
+void ProductTable::detachRows()
+{
+    for (const QPointer<RowView>& row : std::as_const(rows_)) {
+        if (row && row->parentWidget() == this) {
+            row->hide();
+            row->setParent(nullptr);
+        }
+    }
+    rows_.clear();
+}
+
+void ProductTable::reloadData()
+{
+    const qint64 count = dataSource_ ? dataSource_->numberOfRowsInTableView(this) : 0;
+    QVector<QPointer<RowView>> rows;
+    rows.reserve(count);
+    QSet<RowView*> kept;
+    for (qint64 r = 0; r < count && delegate_; ++r) {
+        RowView* view = delegate_->rowViewForRow(this, r);
+        rows.push_back(view);
+        kept.insert(view);
+    }
+    for (const QPointer<RowView>& old : std::as_const(rows_)) {
+        if (old && !kept.contains(old.data()) && old->parentWidget() == this) {
+            old->hide();
+            old->setParent(nullptr);
+        }
+    }
+    rows_ = std::move(rows);
+    updateGeometry();
+    resize(width(), std::max(height(), minimumSizeHint().height()));
+    for (qint64 r = 0; r < rows_.size(); ++r) {
+        RowView* view = rows_[r];
+        if (!view)
+            continue;
+        if (view->parentWidget() != this)
+            view->setParent(this);
+        view->setGeometry(0, static_cast<int>(r * rowHeight_), width(), rowHeight_);
+        view->show();
+        delegate_->didAddRowView(this, view, r);
+    }
+    // Keyboard order follows the rows from the top.
+    for (qint64 r = 1; r < rows_.size(); ++r) {
+        if (rows_[r - 1] && rows_[r])
+            QWidget::setTabOrder(rows_[r - 1], rows_[r]);
+    }
+    update();
+}
+
+void ProductTable::placeRows()
+{
+    for (qint64 r = 0; r < rows_.size(); ++r) {
+        if (rows_[r])
+            rows_[r]->setGeometry(0, static_cast<int>(r * rowHeight_), width(), rowHeight_);
+    }
+}
+
+QSize ProductTable::sizeHint() const { return minimumSizeHint(); }
+
+QSize ProductTable::minimumSizeHint() const
+{
+    return {0, static_cast<int>(rows_.size() * rowHeight_)};
+}
+
+void ProductTable::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
+}
+
+void ProductTable::resizeEvent(QResizeEvent*)
+{
+    placeRows();
+}
+
+}  // namespace rq

@@ -1,0 +1,156 @@
+#include "RemoveQuorvaneViewController.h"
+
+#include "ButtonLook.h"
+#include "Colours.h"
+#include "FlippedFrame.h"
+#include "Fonts.h"
+#include "TextView.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <cstdint>
+
+namespace rq {
+namespace {
+
+TextView* makeText(QWidget* parent, const char* objectName, const QRectF& frame, const QFont& font,
+                   const QColor& background, const QColor& text)
+{
+    auto* view = new TextView(parent);
+    view->setObjectName(QLatin1String(objectName));
+    setFrame(view, frame);
+    view->setTextFont(font);
+    view->setBackgroundColor(background);
+    view->setTextColor(text);
+    return view;
+}
+
+// Counts go into "%d" as signed 32-bit numbers.
+QString asInt32(qint64 count) { return QString::number(static_cast<std::int32_t>(count)); }
+
+}  // namespace
+
+RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
+    : QWidget(nullptr), services_(std::move(services))
+{
+    setObjectName(QStringLiteral("removeQuorvane"));
+    rowHeight = 28;
+    tableView = new ProductTable(this);
+    tableView->setObjectName(QStringLiteral("tableView"));
+    tableView->setGeometry(0, 0, 480, 1600);
+    const PluginFolders folders = services_.folders;
+    const PathRemover remover = services_.remover;
+    productDictionary = std::make_unique<InstalledProducts>(
+        tableView, this, [folders, remover](const std::vector<Product*>& list) {
+            return deleteProducts(list, folders, remover);
+        });
+    PopulateProductDictionary(productDictionary.get(), folders);
+
+    ourWindow = window;
+    minHeight = 420;
+    maxHeight = 800;
+    window->setMinSize(QSize(kWidth, minHeight));
+    window->setMaxSize(QSize(kWidth, maxHeight));
+    const int H = std::min(std::max(getRequiredHeight(), minHeight), maxHeight);
+    window->setFrame(QSize(kWidth, H));
+    window->setDelegate(this);
+    window->center();
+    setFrame(this, QRectF(0, 0, kWidth, H));
+    allSelected = false;
+
+    const QFont headerFont = uiFont(Face::Bold, rowHeight / 2);
+    selectAllButton = new QCheckBox(this);
+    selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
+    setFrame(selectAllButton, QRectF(32, H - 53, 120, 20));
+    selectAllButton->setText(QStringLiteral(" "));
+    selectAllButton->setAccessibleName(QStringLiteral("Select all products"));
+    connect(selectAllButton, &QCheckBox::clicked, this, [this] { selectAll(); });
+
+    allProductsHeader = makeText(this, "allProductsHeader", QRectF(60, H - 54.5, 150, 20), headerFont, darkGrey(), amber());
+    allProductsHeader->setString(QStringLiteral("All Products"));
+    allProductsHeader->setEditable(false);
+    versionHeader = makeText(this, "versionHeader", QRectF(370, H - 54.5, 150, 20), headerFont, darkGrey(), amber());
+    versionHeader->setString(QStringLiteral("Version"));
+    versionHeader->setEditable(false);
+
+    tableContainer = new QScrollArea(this);
+    tableContainer->setObjectName(QStringLiteral("tableContainer"));
+    setFrame(tableContainer, QRectF(15, 70, 480, H - 140));
+    tableContainer->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tableContainer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableContainer->setFrameStyle(QFrame::Box | QFrame::Sunken);  // a groove
+    tableContainer->setAutoFillBackground(false);
+    tableContainer->viewport()->setAutoFillBackground(false);
+    tableView->setBackgroundColor(colourFrom(0, 0, 0, 1));
+    tableView->setDataSource(productDictionary.get());
+    tableView->setDelegate(productDictionary.get());
+    tableView->setRowHeight(rowHeight);
+    tableContainer->setWidgetResizable(true);
+    tableContainer->setWidget(tableView);
+    tableContainer->setFocusPolicy(Qt::NoFocus);  // Tab goes from the tick-all box straight to the rows
+    tableView->reloadData();
+
+    productCount = makeText(this, "productCount", QRectF(45, 20, 400, 30), uiFont(Face::Regular, 20), darkGrey(),
+                            colourFrom(1, 1, 1, 1));
+    productCount->setEditable(false);
+    updateProductCount();
+
+    removeSelectedButton = new QPushButton(this);
+    removeSelectedButton->setObjectName(QStringLiteral("removeSelectedButton"));
+    setFrame(removeSelectedButton, QRectF(335, 20, 150, 36));
+    connect(removeSelectedButton, &QPushButton::clicked, this, [this] { removeSelected(); });
+    removeSelectedButton->setFlat(true);
+    setCellBackground(removeSelectedButton, amber());
+
+    numSelectedChanged();
+
+    setParent(window->contentView());
+    setFrame(this, QRectF(0, 0, kWidth, H));
+    show();
+}
+
+RemoveQuorvane::~RemoveQuorvane()
+{
+    if (ourWindow)
+        ourWindow->setDelegate(nullptr);
+}
+
+int RemoveQuorvane::getRequiredHeight() const
+{
+    // Signed 32-bit arithmetic on the count taken modulo 2^32; unsigned here so that it wraps.
+    const auto count = static_cast<std::uint32_t>(productDictionary->getProductCount());
+    return static_cast<std::int32_t>(count * static_cast<std::uint32_t>(rowHeight + 2) + 145U);
+}
+
+void RemoveQuorvane::numSelectedChanged()
+{
+    const qint64 ticked = productDictionary->getSelectedCount();
+    const qint64 total = productDictionary->getProductCount();
+    applyStyledTitle(removeSelectedButton,
+                     {QStringLiteral("Remove %1").arg(asInt32(ticked)), colourFrom(0, 0, 0, 1), uiFont(Face::Bold, 20)});
+    removeSelectedButton->setEnabled(ticked != 0);
+    allSelected = ticked == total;
+    selectAllButton->setChecked(allSelected);
+}
+
+void RemoveQuorvane::updateProductCount()
+{
+    const qint64 n = productDictionary->getProductCount();
+    productCount->setString(n > 0 ? QStringLiteral("%1 Installed Products Found").arg(asInt32(n))
+                                  : QStringLiteral("No Installed Products Found"));
+}
+
+QSizeF RemoveQuorvane::windowWillResize(Window*, QSizeF proposed)
+{
+    const double h = proposed.height();
+    setFrameSize(this, proposed.width(), h);
+    setFrame(selectAllButton, QRectF(32, h - 53, 120, 20));
+    setFrame(allProductsHeader, QRectF(60, h - 54.5, 150, 20));
+    setFrame(versionHeader, QRectF(370, h - 54.5, 150, 20));
+    const auto t = static_cast<std::int32_t>(((h - 20) - static_cast<double>(rowHeight)) - 80);
+    setFrame(tableContainer, QRectF(15, 70, 480, t));
+    return proposed;
+}
+
+}  // namespace rq

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Alert.h"
+#include "Window.h"
+#include "install/InstallerUtilityFunctions.h"
+#include "model/ProductDictionary.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QCheckBox;
+class QPushButton;
+class QScrollArea;
+
+namespace rq {
+
+class TextView;
+
+// What the main view works on: the plug-in folders, how bundles are removed, how alerts are asked.
+struct MainViewServices {
+    PluginFolders folders = PluginFolders::fixed();
+    PathRemover remover;                     // required
+    std::shared_ptr<AlertRunner> alerts;     // null: real message boxes
+};
+
+// The window's one content view: tick-all box, column headers, the product table, the counter and
+// the remove button, all placed by bottom-left frames; also the window's delegate.
+class RemoveQuorvane : public QWidget, public WindowDelegate, public SelectionListener {
+public:
+    RemoveQuorvane(Window* window, MainViewServices services);
+    ~RemoveQuorvane() override;
+
+    int getRequiredHeight() const;
+    void selectAll();
+    void numSelectedChanged() override;
+    void updateProductCount();
+    void removeSelected();
+    void reloadTable();
+    QSizeF windowWillResize(Window* window, QSizeF proposed) override;
+
+    InstalledProducts& products() { return *productDictionary; }
+    bool isAllSelected() const { return allSelected; }
+
+    static constexpr int kWidth = 510;
+
+private:
+    QPointer<Window> ourWindow;
+    QScrollArea* tableContainer = nullptr;
+    ProductTable* tableView = nullptr;
+    std::unique_ptr<InstalledProducts> productDictionary;  // destroyed before the table it fills
+    QPushButton* removeSelectedButton = nullptr;
+    QCheckBox* selectAllButton = nullptr;
+    TextView* productCount = nullptr;
+    TextView* allProductsHeader = nullptr;
+    TextView* versionHeader = nullptr;
+    bool allSelected = false;
+    int rowHeight = 28;
+    int minHeight = 420;
+    int maxHeight = 800;
+    MainViewServices services_;
+};
+
+}  // namespace rq

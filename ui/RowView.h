@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace rq {
+
+// A whole row of a ProductTable: a view with a background colour that fills the row behind its
+// children.
+class RowView : public QWidget {
+public:
+    explicit RowView(QWidget* parent = nullptr);
+
+    void setBackgroundColor(const QColor& colour);
+    QColor backgroundColor() const { return background_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor background_{Qt::transparent};
+};
+
+}  // namespace rq

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QSizeF>
+#include <QWidget>
+
+namespace rq {
+
+class Window;
+
+class WindowDelegate {
+public:
+    virtual ~WindowDelegate() = default;
+    // Told while the user resizes the window; answers the size to accept.
+    virtual QSizeF windowWillResize(Window* window, QSizeF proposed) = 0;
+};
+
+// The main window: a fixed-frame content view, size limits, a background colour, and a delegate
+// that is told of every change of size made after it was set (not of the window's first showing).
+class Window : public QWidget {
+public:
+    explicit Window(QWidget* parent = nullptr);
+
+    QWidget* contentView() const { return content_; }
+    void setMinSize(QSize size) { setMinimumSize(size); }
+    void setMaxSize(QSize size) { setMaximumSize(size); }
+    // The size of the client area; the position is left to center().
+    void setFrame(QSize size);
+    void center();
+    void setBackgroundColor(const QColor& colour);
+    QColor backgroundColor() const;
+    void setDelegate(WindowDelegate* delegate);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* content_;
+    WindowDelegate* delegate_ = nullptr;
+    QSize knownSize_;
+};
+
+}  // namespace rq
