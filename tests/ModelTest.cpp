@@ -1,0 +1,169 @@
+#include "model/ProductDictionary.h"
+#include "support/CountingListener.h"
+
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace rq;
+using namespace rq::test;
+
+namespace {
+
+struct Collection {
+    ProductTable table;
+    CountingListener listener;
+    std::vector<QStringList> deleted;
+    bool removalStarts = true;
+    InstalledProducts products{&table, &listener, [this](const std::vector<Product*>& list) {
+                                   QStringList names;
+                                   for (const Product* p : list)
+                                       names << p->getName();
+                                   deleted.push_back(names);
+                                   return removalStarts;
+                               }};
+
+    Product* add(const QString& name)
+    {
+        auto product = std::make_unique<Product>(name, "1.0", &products);
+        Product* raw = product.get();
+        products.setValue(std::move(product), name);
+        return raw;
+    }
+};
+
+TEST(Product, NewProductIsUntickedAndSilent)
+{
+    Collection c;
+    Product* p = c.add("Echo");
+    EXPECT_FALSE(p->getSelectedState());
+    EXPECT_FALSE(p->tickBox()->isChecked());
+    EXPECT_EQ(c.listener.calls, 0);
+    EXPECT_EQ(p->getName(), "Echo");
+}
+
+TEST(Product, MakeSelectedStoresExactlyTrueOrFalseAndNotifiesEveryTime)
+{
+    Collection c;
+    Product* p = c.add("Echo");
+    const struct {
+        signed char flag;
+        bool ticked;
+    } steps[] = {{2, true}, {-1, true}, {1, true}, {0, false}, {0, false}, {127, true}};
+    int expectedCalls = 0;
+    for (const auto& s : steps) {
+        p->makeSelected(s.flag);
+        EXPECT_EQ(p->getSelectedState(), s.ticked) << int(s.flag);
+        EXPECT_EQ(p->tickBox()->isChecked(), s.ticked) << int(s.flag);
+        EXPECT_EQ(c.listener.calls, ++expectedCalls) << "the same value is notified again";
+    }
+}
+
+TEST(Product, ClickingTheTickBoxFlipsAndNotifiesOnce)
+{
+    Collection c;
+    Product* p = c.add("Echo");
+    p->resize(Product::kWidth, Product::kHeight);
+    p->show();
+    QTest::mouseClick(p->tickBox(), Qt::LeftButton);
+    EXPECT_TRUE(p->getSelectedState());
+    EXPECT_TRUE(p->tickBox()->isChecked());
+    EXPECT_EQ(c.listener.calls, 1);
+    p->select();
+    EXPECT_FALSE(p->getSelectedState());
+    EXPECT_FALSE(p->tickBox()->isChecked());
+    EXPECT_EQ(c.listener.calls, 2);
+}
+
+TEST(Collection, EmptyCountsAndSelectAllSendNothing)
+{
+    Collection c;
+    EXPECT_EQ(c.products.getProductCount(), 0);
+    EXPECT_EQ(c.products.getSelectedCount(), 0);
+    c.products.selectAllProducts(1);
+    EXPECT_EQ(c.listener.calls, 0);
+}
+
+TEST(Collection, StoringUnderOneNameKeepsTheSecond)
+{
+    Collection c;
+    QPointer<Product> first = c.add("Same");
+    Product* second = c.add("Same");
+    EXPECT_EQ(c.products.getProductCount(), 1);
+    EXPECT_EQ(c.products.productFor("Same"), second);
+    EXPECT_TRUE(first.isNull()) << "the replaced product is destroyed";
+}
+
+TEST(Collection, SelectAllNotifiesOncePerProductAndCountsAsItGoes)
+{
+    Collection c;
+    for (const char* n : {"A", "B", "C", "D"})
+        c.add(n);
+    c.products.productFor("B")->makeSelected(1);
+    c.listener.calls = 0;
+    std::vector<qint64> seen;
+    c.listener.onCall = [&] { seen.push_back(c.products.getSelectedCount()); };
+    c.products.selectAllProducts(1);
+    EXPECT_EQ(c.listener.calls, 4) << "also for the product already ticked";
+    EXPECT_EQ(c.products.getSelectedCount(), c.products.getProductCount());
+    EXPECT_EQ(seen.back(), 4);
+    c.products.selectAllProducts(0);
+    EXPECT_EQ(c.listener.calls, 8);
+    EXPECT_EQ(c.products.getSelectedCount(), 0);
+}
+
+TEST(Removal, TakesOutExactlyTheTickedProducts)
+{
+    struct Case {
+        const char* title;
+        QStringList products;
+        QStringList ticked;
+        QStringList untickedAgain;
+    } cases[] = {
+        {"empty collection", {}, {}, {}},
+        {"nothing ticked", {"A", "B"}, {}, {}},
+        {"everything ticked", {"A", "B", "C"}, {"A", "B", "C"}, {}},
+        {"ticked then unticked stays", {"A", "B"}, {"A", "B"}, {"B"}},
+        {"second and third of three", {"A", "B", "C"}, {"B", "C"}, {}},
+    };
+    for (const Case& k : cases) {
+        Collection c;
+        for (const QString& n : k.products)
+            c.add(n);
+        for (const QString& n : k.ticked)
+            c.products.productFor(n)->makeSelected(1);
+        for (const QString& n : k.untickedAgain)
+            c.products.productFor(n)->makeSelected(0);
+        const int callsBefore = c.listener.calls;
+        c.products.removeSelectedProducts();
+        QStringList expectedGone = k.ticked;
+        for (const QString& n : k.untickedAgain)
+            expectedGone.removeAll(n);
+        ASSERT_EQ(c.deleted.size(), 1u) << k.title << ": the removal is asked for even with nothing";
+        EXPECT_EQ(c.deleted.front(), expectedGone) << k.title;
+        EXPECT_EQ(c.products.getProductCount(), k.products.size() - expectedGone.size()) << k.title;
+        for (const QString& n : expectedGone)
+            EXPECT_EQ(c.products.productFor(n), nullptr) << k.title;
+        EXPECT_EQ(c.listener.calls, callsBefore) << k.title << ": no notice during the walk";
+    }
+}
+
+TEST(Removal, ProductsComeBackTickedWhenTheRemovalDidNotStart)
+{
+    Collection c;
+    c.removalStarts = false;
+    for (const char* n : {"A", "B", "C"})
+        c.add(n);
+    Product* b = c.products.productFor("B");
+    b->makeSelected(1);
+    c.products.removeSelectedProducts();
+    ASSERT_EQ(c.deleted.size(), 1u);
+    EXPECT_EQ(c.deleted.front(), QStringList{"B"});
+    EXPECT_EQ(c.products.getProductCount(), 3);
+    EXPECT_EQ(c.products.productFor("B"), b) << "the same product, not a new one";
+    EXPECT_TRUE(b->getSelectedState());
+    EXPECT_EQ(c.products.getSelectedCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "install/FolderListing.h"
+#include "install/InstallerUtilityFunctions.h"
+#include "model/ProductDictionary.h"
+#include "ui/TextView.h"
+#include "support/PlistBytes.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace rq;
+using namespace rq::test;
+
+namespace {
+
+struct Scan {
+    ProductTable table;
+    InstalledProducts products{&table, nullptr, nullptr};
+};
+
+QStringList scanNames(const PluginFolders& folders, Scan& scan)
+{
+    PopulateProductDictionary(&scan.products, folders);
+    return scan.products.allKeys();
+}
+
+TEST(Scan, MissingOrEmptyFolderGivesNoProducts)
+{
+    TempTree tree;
+    Scan missing;
+    EXPECT_TRUE(scanNames(PluginFolders::under(tree.root()), missing).isEmpty());
+    Scan empty;
+    EXPECT_TRUE(scanNames(tree.makeFolders(), empty).isEmpty());
+}
+
+TEST(Scan, ListsByBundleNameNotFolderName)
+{
+    TempTree tree;
+    const auto folders = tree.makeFolders();
+    writeBundle(folders.vst / "qv_echo_x64.vst", "Echo Chamber", "2.1");
+    writeBundle(folders.vst / "Tape.vst", "Tape Drift", "1.0", PlistFormat::Binary);
+    Scan scan;
+    EXPECT_EQ(scanNames(folders, scan), (QStringList{"Echo Chamber", "Tape Drift"}));
+    EXPECT_EQ(scan.products.productFor("Echo Chamber")->getName(), "Echo Chamber");
+}
+
+TEST(Scan, TwoBundlesWithOneNameGiveOneProductTheLaterInListingOrder)
+{
+    TempTree tree;
+    const auto folders = tree.makeFolders();
+    writeBundle(folders.vst / "One.vst", "Same", "1.0");
+    writeBundle(folders.vst / "Two.vst", "Same", "2.0");
+    const std::vector<std::string> order = rawListing(folders.vst);
+    const std::string laterVersion = order.back() == "Two.vst" ? "2.0" : "1.0";
+    Scan scan;
+    ASSERT_EQ(scanNames(folders, scan), QStringList{"Same"});
+    const auto* version = scan.products.productFor("Same")->findChild<TextView*>("versionText");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->string().toStdString(), laterVersion);
+}
+
+TEST(Scan, HiddenEntriesAndLooseFilesAreLeftOut)
+{
+    TempTree tree;
+    const auto folders = tree.makeFolders();
+    writeBundle(folders.vst / ".Hidden.vst", "Hidden", "1.0");
+    writeFile(folders.vst / "readme.txt", "not a bundle");
+    writeBundle(folders.vst / "Shown.vst", "Shown", "1.0");
+    Scan scan;
+    EXPECT_EQ(scanNames(folders, scan), QStringList{"Shown"});
+    EXPECT_FALSE(searchDirForProduct(folders.vst, "Hidden"));
+}
+
+TEST(Scan, ProductsOnlyInAaxOrComponentsAreNotListed)
+{
+    TempTree tree;
+    const auto folders = tree.makeFolders();
+    writeBundle(folders.aax / "OnlyAax.aaxplugin", "Only AAX", "1.0");
+    writeBundle(folders.components / "OnlyAu.component", "Only AU", "1.0");
+    Scan scan;
+    EXPECT_TRUE(scanNames(folders, scan).isEmpty());
+}
+
+TEST(Scan, EntriesThatFallShortBesideGoodOnes)
+{
+    TempTree tree;
+    const auto folders = tree.makeFolders();
+    writeBundle(folders.vst / "Good.vst", "Good", "1.0");
+    writeBundle(folders.vst / "NoVersion.vst", std::map<std::string, std::string>{{"CFBundleName", "No Version"}});
+    writeBundle(folders.vst / "NoName.vst", std::map<std::string, std::string>{{"CFBundleVersion", "1.0"}});
+    writeFile(folders.vst / "Deep.vst/Contents/Info.plist", deepXml(200000));
+    writeFile(folders.vst / "DeepBin.vst/Contents/Info.plist", deepBinary(140000));
+    std::filesystem::create_directories(folders.vst / "Fifo.vst/Contents");
+    ASSERT_EQ(::mkfifo((folders.vst / "Fifo.vst/Contents/Info.plist").c_str(), 0644), 0);
+    std::filesystem::create_directory_symlink(folders.vst / "Loop.vst", folders.vst / "Loop.vst");
+    Scan scan;
+    EXPECT_EQ(scanNames(folders, scan), (QStringList{"Good", "No Version"}));
+    const auto* version = scan.products.productFor("No Version")->findChild<TextView*>("versionText");
+    EXPECT_EQ(version->string(), QString());
+}
+
+TEST(Search, MatchesExactlyAndCaseSensitively)
+{
+    TempTree tree;
+    const auto folders = tree.makeFolders();
+    writeBundle(folders.vst / "a.vst", "Echo", "1.0");
+    writeBundle(folders.vst / "b.vst", "Café", "1.0");  // precomposed é
+    struct Case {
+        const char* sought;
+        bool found;
+    } cases[] = {{"Echo", true}, {"echo", false}, {"ECHO", false}, {"Echo ", false}, {" Echo", false},
+                 {"Café", true}, {"Cafe\xCC\x81", false} /* decomposed: no normalisation */};
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<bool>(searchDirForProduct(folders.vst, QString::fromUtf8(c.sought))), c.found) << c.sought;
+}
+
+TEST(Search, FirstMatchInListingOrderAndAnyMakersComponent)
+{
+    TempTree tree;
+    const auto folders = tree.makeFolders();
+    writeBundle(folders.components / "First.component", "Shared", "1.0");
+    writeBundle(folders.components / "Second.component", "Shared", "2.0");
+    writeBundle(folders.components / "Broken.component", std::map<std::string, std::string>{});
+    const std::vector<std::string> order = rawListing(folders.components);
+    std::string first;
+    for (const auto& n : order)
+        if (n != "Broken.component" && first.empty())
+            first = n;
+    const auto found = searchDirForProduct(folders.components, "Shared");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->filename().string(), first);
+    EXPECT_EQ(found->parent_path(), folders.components);
+}
+
+TEST(Listing, OneLevelWithoutHiddenNames)
+{
+    TempTree tree;
+    writeFile(tree / "dir/a", "");
+    writeFile(tree / "dir/sub/b", "");
+    writeFile(tree / "dir/.c", "");
+    const auto entries = listVisibleEntries(tree / "dir");
+    std::vector<std::string> names;
+    for (const auto& e : entries)
+        names.push_back(e.filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "sub"}));
+    EXPECT_TRUE(listVisibleEntries(tree / "missing").empty());
+    EXPECT_TRUE(listVisibleEntries(tree / "dir/a").empty());  // a file is no folder
+}
+
+TEST(Listing, UnreadableFolderIsEmpty)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder whatever its mode";
+    TempTree tree;
+    writeFile(tree / "locked/a", "");
+    std::filesystem::permissions(tree / "locked", std::filesystem::perms::none);
+    EXPECT_TRUE(listVisibleEntries(tree / "locked").empty());
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "install/BundleWriter.h"
+#include "install/PluginFolders.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rq::test {
+
+// A temporary folder, removed with everything below it when the object goes.
+class TempTree {
+public:
+    TempTree();
+    ~TempTree();
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    std::filesystem::path operator/(const std::string& relative) const { return root_ / relative; }
+
+    // The three plug-in folders below the root, made on disk.
+    PluginFolders makeFolders() const;
+
+private:
+    std::filesystem::path root_;
+};
+
+// Writes bytes to a file, making its folder.
+void writeFile(const std::filesystem::path& file, const std::string& bytes);
+
+// Every path below root with a digest of each file's bytes and each link's target: equal listings
+// mean nothing below root changed.
+std::vector<std::string> treeListing(const std::filesystem::path& root);
+
+// The names of a folder's entries in the order the file system lists them (hidden ones too).
+std::vector<std::string> rawListing(const std::filesystem::path& folder);
+
+}  // namespace rq::test
