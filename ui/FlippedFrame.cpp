@@ -10,6 +10,7 @@ namespace rq {
 namespace {
 
 constexpr const char* kFrameProperty = "rq.bottomLeftFrame";
+constexpr const char* kKeeperProperty = "rq.keepsBottomLeftFrames";
 
 void apply(QWidget* widget, const QRectF& frame, int parentHeight)
 {
@@ -48,8 +49,10 @@ void setFrame(QWidget* widget, const QRectF& frame)
         widget->setGeometry(frame.toRect());
         return;
     }
-    if (!parent->findChild<FrameKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!parent->property(kKeeperProperty).toBool()) {
         new FrameKeeper(parent);  // owned by parent
+        parent->setProperty(kKeeperProperty, true);
+    }
     apply(widget, frame, parent->height());
 }
 

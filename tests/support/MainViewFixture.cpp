@@ -1,0 +1,17 @@
+#include "MainViewFixture.h"
+
+#include "ui/TextView.h"
+
+namespace rq::test {
+
+QString MainViewFixture::counter() const { return find<TextView>("productCount")->string(); }
+
+std::vector<std::string> productNames(int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back("Product " + std::to_string(100 + i));
+    return names;
+}
+
+}  // namespace rq::test

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "TempTree.h"
+#include "ui/Alert.h"
+#include "ui/RemoveQuorvaneViewController.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <memory>
+#include <vector>
+
+namespace rq::test {
+
+// Answers alerts without a person and remembers what they asked.
+struct ScriptedAlerts : AlertRunner {
+    int answer = kAlertFirstButtonReturn;
+    std::vector<Alert> asked;
+    int runModal(const Alert& alert, QWidget*) override
+    {
+        asked.push_back(alert);
+        return answer;
+    }
+};
+
+// A main window on a temporary VST folder of named products, with a recording removal.
+struct MainViewFixture {
+    TempTree tree;
+    PluginFolders folders = tree.makeFolders();
+    std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();
+    std::vector<std::vector<std::string>> removals;
+    bool removalStarts = true;
+    Window window;
+    RemoveQuorvane* view = nullptr;
+
+    explicit MainViewFixture(const std::vector<std::string>& names, bool realAlerts = false)
+    {
+        for (const std::string& n : names)
+            writeBundle(folders.vst / (n + ".vst"), n, "v" + n);
+        MainViewServices services;
+        services.folders = folders;
+        services.remover = [this](const std::vector<std::string>& paths) {
+            removals.push_back(paths);
+            return removalStarts;
+        };
+        if (!realAlerts)
+            services.alerts = alerts;
+        view = new RemoveQuorvane(&window, services);
+    }
+
+    template <typename T>
+    T* find(const char* name) const
+    {
+        return view->findChild<T*>(QLatin1String(name));
+    }
+    QCheckBox* selectAll() const { return find<QCheckBox>("selectAllButton"); }
+    QPushButton* removeButton() const { return find<QPushButton>("removeSelectedButton"); }
+    ProductTable* table() const { return find<ProductTable>("tableView"); }
+    Product* row(qint64 r) const { return static_cast<Product*>(table()->rowView(r)); }
+    QString counter() const;
+};
+
+std::vector<std::string> productNames(int count);
+
+}  // namespace rq::test
