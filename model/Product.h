@@ -13,6 +13,8 @@ class InstalledProducts;
 // One installed product: its bundle name, its tick and tick box, and the collection that holds it.
 // The same object is the table row that shows it: name, version and the tick box.
 class Product : public RowView {
+    Q_OBJECT
+
 public:
     // parent: the collection that will hold the product (not owned; it owns the product).
     Product(const QString& name, const QString& version, InstalledProducts* parent);

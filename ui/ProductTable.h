@@ -28,6 +28,8 @@ public:
 // its delegate for each row's view, stacks the rows rowHeight apart from the top, tells the
 // delegate of every row view it adds, and asks again on reloadData. It does not own the row views.
 class ProductTable : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ProductTable(QWidget* parent = nullptr);
     ~ProductTable() override;

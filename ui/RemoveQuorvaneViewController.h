@@ -27,6 +27,8 @@ struct MainViewServices {
 // The window's one content view: tick-all box, column headers, the product table, the counter and
 // the remove button, all placed by bottom-left frames; also the window's delegate.
 class RemoveQuorvane : public QWidget, public WindowDelegate, public SelectionListener {
+    Q_OBJECT
+
 public:
     RemoveQuorvane(Window* window, MainViewServices services);
     ~RemoveQuorvane() override;

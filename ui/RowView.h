@@ -8,6 +8,8 @@ namespace rq {
 // A whole row of a ProductTable: a view with a background colour that fills the row behind its
 // children.
 class RowView : public QWidget {
+    Q_OBJECT
+
 public:
     explicit RowView(QWidget* parent = nullptr);
 

@@ -10,6 +10,8 @@ namespace rq {
 // A text area that is not editable: one string, one font, a text colour and a background colour
 // (transparent by default), drawn from the top-left. Light enough to stand in thousands of rows.
 class TextView : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TextView(QWidget* parent = nullptr);
 

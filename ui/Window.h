@@ -18,6 +18,8 @@ public:
 // The main window: a fixed-frame content view, size limits, a background colour, and a delegate
 // that is told of every change of size made after it was set (not of the window's first showing).
 class Window : public QWidget {
+    Q_OBJECT
+
 public:
     explicit Window(QWidget* parent = nullptr);
 

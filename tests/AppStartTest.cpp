@@ -1,0 +1,146 @@
+// Runs the application's own start-up in this process, so this program has its own main.
+
+#include "app/AppDelegate.h"
+#include "app/Application.h"
+#include "app/DemoSandbox.h"
+#include "install/ProcessAuthorization.h"
+#include "install/ResourceFolder.h"
+#include "support/MainViewFixture.h"
+#include "support/TempTree.h"
+#include "ui/Colours.h"
+#include "ui/TextView.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace rq;
+using namespace rq::test;
+
+namespace {
+
+TEST(AppStart, ClosingTheWindowEndsTheApplicationAfterOneMainView)
+{
+    TempTree tree;
+    const auto folders = tree.makeFolders();
+    writeBundle(folders.vst / "Echo.vst", "Echo", "1.0");
+    struct Seen {
+        bool windowShown = false;
+        int mainViews = 0;
+        QColor background;
+        QString counter;
+    } seen;
+    char name[] = "remove-quorvane";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    const int rc = applicationMain(argc, argv, [&] {
+        // Runs once the application exists and before launching finishes.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_TRUE(w->findChildren<RemoveQuorvane*>().isEmpty()) << "no main view before launching finishes";
+        QTimer::singleShot(100, [&] {
+            auto* window = qobject_cast<QWidget*>(QApplication::topLevelWidgets().value(0));
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "mainWindow")
+                    window = w;
+            ASSERT_TRUE(window);
+            seen.windowShown = window->isVisible();
+            seen.mainViews = static_cast<int>(window->findChildren<RemoveQuorvane*>().size());
+            seen.background = window->palette().color(QPalette::Window);
+            if (auto* counter = window->findChild<TextView*>("productCount"))
+                seen.counter = counter->string();
+            window->close();
+        });
+        MainViewServices services;
+        services.folders = folders;
+        services.remover = [](const std::vector<std::string>&) { return true; };
+        return services;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(seen.windowShown);
+    EXPECT_EQ(seen.mainViews, 1);
+    EXPECT_EQ(seen.background, darkGrey());
+    EXPECT_EQ(seen.counter, "1 Installed Products Found");
+}
+
+TEST(AppStart, DelegateMakesTheMainViewOnceAndOnlyAfterLaunching)
+{
+    int argc = 1;
+    char name[] = "t";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    TempTree tree;
+    MainViewServices services;
+    services.folders = tree.makeFolders();
+    services.remover = [](const std::vector<std::string>&) { return true; };
+    Window window;
+    window.setBackgroundColor(Qt::red);
+    AppDelegate delegate(services);
+    delegate.setWindow(&window);
+    EXPECT_EQ(delegate.mainView(), nullptr);
+    delegate.applicationDidFinishLaunching();
+    RemoveQuorvane* first = delegate.mainView();
+    ASSERT_TRUE(first);
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(delegate.mainView(), first);
+    EXPECT_EQ(window.findChildren<RemoveQuorvane*>().size(), 1);
+    EXPECT_EQ(window.backgroundColor(), darkGrey()) << "whatever colour the window had";
+    EXPECT_TRUE(delegate.applicationShouldTerminateAfterLastWindowClosed());
+}
+
+// The demo's whole flow: sample plug-ins, the real window, the real script without elevation.
+TEST(Demo, RemovesTheTickedSampleBundlesAndNothingElse)
+{
+    int argc = 1;
+    char name[] = "t";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    TempTree base;
+    DemoSandbox sandbox;
+    std::string error;
+    ASSERT_TRUE(makeDemoSandbox(base.root(), resourceFolder() / "removeProduct.sh.in", sandbox, error)) << error;
+    const auto before = treeListing(sandbox.root);
+
+    auto alerts = std::make_shared<ScriptedAlerts>();
+    alerts->answer = kAlertSecondButtonReturn;
+    MainViewServices services;
+    services.folders = sandbox.folders;
+    services.remover = privilegedRemover(std::make_shared<UnprivilegedAuthorization>(), sandbox.script.string());
+    services.alerts = alerts;
+    Window window;
+    auto* view = new RemoveQuorvane(&window, services);
+    window.show();
+    ProductTable* table = view->findChild<ProductTable*>("tableView");
+    ASSERT_EQ(table->numberOfRows(), 6);
+    Product* echo = view->products().productFor("Quorvane Echo Chamber");
+    ASSERT_TRUE(echo);
+    QTest::mouseClick(echo->tickBox(), Qt::LeftButton);
+    QTest::mouseClick(view->findChild<QPushButton*>("removeSelectedButton"), Qt::LeftButton);
+    EXPECT_EQ(table->numberOfRows(), 5);
+
+    const std::vector<std::filesystem::path> gone{sandbox.folders.vst / "Quorvane Echo Chamber.vst",
+                                                  sandbox.folders.aax / "Quorvane Echo Chamber.aaxplugin",
+                                                  sandbox.folders.components / "Quorvane Echo Chamber.component"};
+    for (int i = 0; i < 100 && std::filesystem::exists(gone.back()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::vector<std::string> expected;
+    for (const std::string& line : before) {
+        bool removed = false;
+        for (const auto& g : gone)
+            removed |= line.rfind(std::filesystem::relative(g, sandbox.root).string(), 0) == 0;
+        if (!removed)
+            expected.push_back(line);
+    }
+    EXPECT_EQ(treeListing(sandbox.root), expected);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,63 @@
+#!/bin/sh
+# The real privileged path: the real pkexec and the real removal script against the fixed plug-in
+# folders, inside a private mount namespace with a tmpfs over them, so the machine's own folders
+# are never touched. Needs root, a running system D-Bus and polkitd; skips (exit 77) otherwise.
+set -u
+driver=$1
+skip() { echo "SKIP: $*"; exit 77; }
+
+[ "$(id -u)" -eq 0 ] || skip "not root: a non-root user's authentication needs a desktop session"
+command -v pkexec >/dev/null || skip "pkexec is not installed"
+command -v unshare >/dev/null || skip "unshare is not installed"
+pkexec /bin/true 2>/dev/null || skip "pkexec cannot authorize here (is polkitd running on the system bus?)"
+
+made_library=
+if [ ! -e /Library ]; then
+    mkdir /Library && made_library=yes   # only a mount point; removed again below
+fi
+before=$(ls -la /Library 2>&1; find /Library -maxdepth 6 2>/dev/null | sort)
+
+unshare --mount --propagation private sh -eu -c '
+    driver=$1
+    mount -t tmpfs rq-scratch /Library
+    vst="/Library/Audio/Plug-Ins/VST/Quorvane"
+    aax="/Library/Application Support/Avid/Audio/Plug-Ins/Quorvane"
+    au="/Library/Audio/Plug-Ins/Components"
+    mkdir -p "$vst" "$aax" "$au"
+    bundle() {
+        mkdir -p "$1/Contents"
+        printf "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleName</key><string>%s</string><key>CFBundleVersion</key><string>1.0</string></dict></plist>" "$2" > "$1/Contents/Info.plist"
+        echo data > "$1/Contents/binary"
+    }
+    bundle "$vst/Echo Chamber.vst" "Echo Chamber"
+    bundle "$aax/Echo Chamber.aaxplugin" "Echo Chamber"
+    bundle "$au/Echo Chamber.component" "Echo Chamber"
+    bundle "$vst/Tape Drift.vst" "Tape Drift"
+    bundle "$au/Other Maker Synth.component" "Other Maker Synth"
+    bundle "$au/Echo Chamber Pro.component" "Echo Chamber Pro"
+
+    "$driver" "Echo Chamber"
+    after=$(cd /Library && find . | sort)
+    expected=$(printf "%s\n" . ./Application\ Support ./Application\ Support/Avid ./Application\ Support/Avid/Audio \
+        ./Application\ Support/Avid/Audio/Plug-Ins ./Application\ Support/Avid/Audio/Plug-Ins/Quorvane \
+        ./Audio ./Audio/Plug-Ins ./Audio/Plug-Ins/Components \
+        "./Audio/Plug-Ins/Components/Echo Chamber Pro.component" "./Audio/Plug-Ins/Components/Echo Chamber Pro.component/Contents" \
+        "./Audio/Plug-Ins/Components/Echo Chamber Pro.component/Contents/Info.plist" "./Audio/Plug-Ins/Components/Echo Chamber Pro.component/Contents/binary" \
+        "./Audio/Plug-Ins/Components/Other Maker Synth.component" "./Audio/Plug-Ins/Components/Other Maker Synth.component/Contents" \
+        "./Audio/Plug-Ins/Components/Other Maker Synth.component/Contents/Info.plist" "./Audio/Plug-Ins/Components/Other Maker Synth.component/Contents/binary" \
+        ./Audio/Plug-Ins/VST ./Audio/Plug-Ins/VST/Quorvane \
+        "./Audio/Plug-Ins/VST/Quorvane/Tape Drift.vst" "./Audio/Plug-Ins/VST/Quorvane/Tape Drift.vst/Contents" \
+        "./Audio/Plug-Ins/VST/Quorvane/Tape Drift.vst/Contents/Info.plist" "./Audio/Plug-Ins/VST/Quorvane/Tape Drift.vst/Contents/binary" | sort)
+    if [ "$after" != "$expected" ]; then
+        echo "FAIL: the tree after the removal differs"; echo "$after"; exit 1
+    fi
+' sh "$driver"
+rc=$?
+
+after=$(ls -la /Library 2>&1; find /Library -maxdepth 6 2>/dev/null | sort)
+[ -n "$made_library" ] && rmdir /Library
+if [ "$before" != "$after" ]; then
+    echo "FAIL: the machine's own /Library changed"; exit 1
+fi
+[ $rc -eq 0 ] && echo "PASS: exactly the Echo Chamber bundles were removed through pkexec"
+exit $rc
