@@ -25,10 +25,12 @@ void addText(QWidget* row, const QRect& frame, const QString& text, const char* 
 
 }  // namespace
 
-// Row frames use the table's top-down axis.
+// Made inside the table it will show in: a widget made as a window and moved in later costs far
+// more. Row frames use the table's top-down axis.
 Product::Product(const QString& name, const QString& version, InstalledProducts* parent)
-    : parent(parent), name(name), aButton(nullptr)
+    : RowView(parent ? parent->rowHost() : nullptr), parent(parent), name(name), aButton(nullptr)
 {
+    hide();  // shown when the table places it
     resize(kWidth, kHeight);
     addText(this, QRect(45, 8, 500, 28), name, "nameText");
     addText(this, QRect(354, 8, 150, 28), version, "versionText");
@@ -39,8 +41,9 @@ Product::Product(const QString& name, const QString& version, InstalledProducts*
     aButton->setText(QStringLiteral("Select"));
     aButton->setAccessibleName(QStringLiteral("Select %1 for removal").arg(name));
     QObject::connect(aButton, &QCheckBox::clicked, this, [this] { select(); });
-    setFocusProxy(aButton);
 }
+
+QWidget* Product::keyboardTarget() { return aButton; }
 
 void Product::mouseEntered()
 {

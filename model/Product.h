@@ -31,6 +31,7 @@ public:
     void makeSelected(signed char flag);
 
     QCheckBox* tickBox() const { return aButton; }
+    QWidget* keyboardTarget() override;
 
     static constexpr int kWidth = 750;
     static constexpr int kHeight = 28;

@@ -42,6 +42,9 @@ public:
     qint64 getSelectedCount() const;
     QStringList allKeys() const;
 
+    // The widget new products are made in: the table, where they will show as rows.
+    QWidget* rowHost() const { return theTableView; }
+
     // The product stored under key, or null.
     Product* productFor(const QString& key) const;
 

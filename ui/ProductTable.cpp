@@ -3,6 +3,7 @@
 #include "RowView.h"
 
 #include <QPainter>
+#include <QHash>
 #include <QSet>
 
 namespace rq {
@@ -73,12 +74,44 @@ void ProductTable::reloadData()
         view->show();
         delegate_->didAddRowView(this, view, r);
     }
-    // Keyboard order follows the rows from the top.
-    for (qint64 r = 1; r < rows_.size(); ++r) {
-        if (rows_[r - 1] && rows_[r])
-            QWidget::setTabOrder(rows_[r - 1], rows_[r]);
-    }
+    orderForKeyboard();
     update();
+}
+
+void ProductTable::orderForKeyboard()
+{
+    // Rows keep their relative order when some are taken out, and removed widgets leave the focus
+    // chain by themselves; relinking every row then would cost time for nothing.
+    QHash<const RowView*, qsizetype> previous;
+    previous.reserve(tabOrder_.size());
+    for (qsizetype i = 0; i < tabOrder_.size(); ++i)
+        previous.insert(tabOrder_[i], i);
+    bool unchanged = true;
+    qsizetype last = -1;
+    for (const QPointer<RowView>& row : std::as_const(rows_)) {
+        const auto it = previous.constFind(row.data());
+        if (!row || it == previous.constEnd() || it.value() < last) {
+            unchanged = false;
+            break;
+        }
+        last = it.value();
+    }
+    if (!unchanged) {
+        QWidget* previousWidget = before_;
+        for (const QPointer<RowView>& row : std::as_const(rows_)) {
+            QWidget* target = row ? row->keyboardTarget() : nullptr;
+            if (!target)
+                continue;
+            if (previousWidget)
+                QWidget::setTabOrder(previousWidget, target);
+            previousWidget = target;
+        }
+        if (previousWidget && after_)
+            QWidget::setTabOrder(previousWidget, after_);
+    }
+    tabOrder_.clear();
+    for (const QPointer<RowView>& row : std::as_const(rows_))
+        tabOrder_.push_back(row.data());
 }
 
 void ProductTable::placeRows()

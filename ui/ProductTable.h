@@ -43,6 +43,13 @@ public:
 
     void reloadData();
 
+    // Tab goes from before through the rows, top to bottom, to after.
+    void setKeyboardNeighbours(QWidget* before, QWidget* after)
+    {
+        before_ = before;
+        after_ = after;
+    }
+
     qint64 numberOfRows() const { return rows_.size(); }
     RowView* rowView(qint64 row) const;
 
@@ -56,12 +63,16 @@ protected:
 private:
     void detachRows();
     void placeRows();
+    void orderForKeyboard();
 
     TableDataSource* dataSource_ = nullptr;
     TableDelegate* delegate_ = nullptr;
     int rowHeight_ = 28;
     QColor background_{Qt::black};
     QVector<QPointer<RowView>> rows_;
+    QPointer<QWidget> before_;
+    QPointer<QWidget> after_;
+    QVector<const RowView*> tabOrder_;  // the rows as last linked for Tab; compared, never dereferenced
 };
 
 }  // namespace rq

@@ -89,7 +89,6 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     tableContainer->setWidgetResizable(true);
     tableContainer->setWidget(tableView);
     tableContainer->setFocusPolicy(Qt::NoFocus);  // Tab goes from the tick-all box straight to the rows
-    tableView->reloadData();
 
     productCount = makeText(this, "productCount", QRectF(45, 20, 400, 30), uiFont(Face::Regular, 20), darkGrey(),
                             colourFrom(1, 1, 1, 1));
@@ -103,6 +102,8 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     removeSelectedButton->setFlat(true);
     setCellBackground(removeSelectedButton, amber());
 
+    tableView->setKeyboardNeighbours(selectAllButton, removeSelectedButton);
+    tableView->reloadData();
     numSelectedChanged();
 
     setParent(window->contentView());

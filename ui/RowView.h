@@ -16,6 +16,9 @@ public:
     void setBackgroundColor(const QColor& colour);
     QColor backgroundColor() const { return background_; }
 
+    // The widget of the row that Tab stops at, if any.
+    virtual QWidget* keyboardTarget() { return nullptr; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

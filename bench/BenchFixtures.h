@@ -1,0 +1,33 @@
+#pragma once
+
+#include "install/PluginFolders.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rq::bench {
+
+// A temporary folder removed on destruction.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// count bundles named prefix0000… in folder; every third one with a binary Info.plist.
+std::vector<std::string> writeBundles(const std::filesystem::path& folder, const std::string& prefix, int count);
+
+// Reads every file's bytes once: the floor the reading of Info.plist files is measured against.
+std::size_t readAllBytes(const std::vector<std::filesystem::path>& files);
+
+// The Info.plist files of a folder's entries, in listing order.
+std::vector<std::filesystem::path> plistFiles(const std::filesystem::path& folder);
+
+}  // namespace rq::bench
