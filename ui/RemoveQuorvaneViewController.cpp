@@ -54,7 +54,7 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     window->setMaxSize(QSize(kWidth, maxHeight));
     const int H = std::min(std::max(getRequiredHeight(), minHeight), maxHeight);
     window->setFrame(QSize(kWidth, H));
-    window->setDelegate(this);
+    window->setDelegate(this, this);
     window->center();
     setFrame(this, QRectF(0, 0, kWidth, H));
     allSelected = false;
@@ -111,11 +111,7 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     show();
 }
 
-RemoveQuorvane::~RemoveQuorvane()
-{
-    if (ourWindow)
-        ourWindow->setDelegate(nullptr);
-}
+RemoveQuorvane::~RemoveQuorvane() = default;
 
 int RemoveQuorvane::getRequiredHeight() const
 {

@@ -37,9 +37,11 @@ void Window::setBackgroundColor(const QColor& colour)
 
 QColor Window::backgroundColor() const { return palette().color(QPalette::Window); }
 
-void Window::setDelegate(WindowDelegate* delegate)
+void Window::setDelegate(WindowDelegate* delegate, QObject* guard)
 {
     delegate_ = delegate;
+    guarded_ = guard != nullptr;
+    guard_ = guard;
     knownSize_ = size();
 }
 
@@ -47,7 +49,8 @@ void Window::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size();
     // The first showing delivers the size already set; only real changes reach the delegate.
-    if (delegate_ && size != knownSize_)
+    const bool delegateAlive = delegate_ && (!guarded_ || guard_);
+    if (delegateAlive && size != knownSize_)
         delegate_->windowWillResize(this, QSizeF(size));
     knownSize_ = size;
     content_->resize(size);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QSizeF>
 #include <QWidget>
 
@@ -31,7 +32,8 @@ public:
     void center();
     void setBackgroundColor(const QColor& colour);
     QColor backgroundColor() const;
-    void setDelegate(WindowDelegate* delegate);
+    // guard: the QObject whose life bounds the delegate's (null when the delegate outlives the window).
+    void setDelegate(WindowDelegate* delegate, QObject* guard = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -39,6 +41,8 @@ protected:
 private:
     QWidget* content_;
     WindowDelegate* delegate_ = nullptr;
+    bool guarded_ = false;
+    QPointer<QObject> guard_;
     QSize knownSize_;
 };
 
