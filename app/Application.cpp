@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "AppDelegate.h"
+#include "QuitOnSignal.h"
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
 
@@ -23,6 +24,7 @@ int applicationMain(int argc, char** argv, const std::function<MainViewServices(
     QApplication::setApplicationName(QStringLiteral("RemoveQuorvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("RemoveQuorvane"));
     QApplication::setDesktopFileName(QStringLiteral("remove-quorvane"));
+    QuitOnSignal quitOnSignal;
 
     // The window shell: the window and the delegate that knows it, before launching finishes.
     Window window;

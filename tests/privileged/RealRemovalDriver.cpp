@@ -11,14 +11,24 @@
 #include <cstdio>
 #include <thread>
 
+// Usage: real_removal_driver [--script PATH] NAME...
 int main(int argc, char** argv)
 {
     std::vector<std::string> names(argv + 1, argv + argc);
+    std::string script = rq::removalScriptPath().string();
+    if (names.size() >= 2 && names[0] == "--script") {
+        script = names[1];
+        names.erase(names.begin(), names.begin() + 2);
+    }
     const rq::RemovalPlan plan = rq::planRemoval(names, rq::PluginFolders::fixed());
     for (const std::string& p : plan.paths)
         std::printf("removing %s\n", p.c_str());
     rq::PkexecAuthorization backend;
-    const bool started = rq::removeFilesWithElevatedPrivileges(plan.paths, backend, rq::removalScriptPath().string());
+    std::printf("command:");
+    for (const std::string& a : backend.commandLine("/bin/sh", {script}))
+        std::printf(" %s", a.c_str());
+    std::printf("\n");
+    const bool started = rq::removeFilesWithElevatedPrivileges(plan.paths, backend, script);
     if (!started) {
         std::printf("the removal was not started\n");
         return 2;

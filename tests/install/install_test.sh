@@ -1,0 +1,126 @@
+#!/bin/sh
+# Installs the build into a staging root and checks the layout, the modes and the desktop and
+# polkit files; builds the .deb; then, inside a private mount namespace with its own system bus and
+# polkitd, lays the staged tree over the real folders and removes fixture bundles through the real
+# pkexec under the installed polkit action. Needs root; skips (exit 77) otherwise.
+set -u
+build=$1
+driver=$2
+source_dir=$3
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+[ "$(id -u)" -eq 0 ] || skip "not root: installing to a staging root and the namespace need root"
+for tool in desktop-file-validate xmllint unshare dbus-daemon pkexec pkaction cpack dpkg-deb; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+stage="$work/stage"
+DESTDIR="$stage" cmake --install "$build" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
+
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+action_id=org.removequorvane.remove-plugins
+script="$prefix/share/remove-quorvane/removeProduct.sh"
+policy="/usr/share/polkit-1/actions/$action_id.policy"
+
+# Layout and modes.
+for f in "$prefix/bin/remove-quorvane" "$script" "$prefix/share/applications/remove-quorvane.desktop" \
+         "$prefix/share/icons/hicolor/scalable/apps/remove-quorvane.svg" "$policy"; do
+    [ -f "$stage$f" ] || fail "missing $f"
+    [ "$(stat -c %u "$stage$f")" = 0 ] || fail "$f is not owned by root"
+    case $(stat -c %A "$stage$f") in
+        ?????w????|????????w?) fail "$f is writable by group or others" ;;
+    esac
+done
+[ -x "$stage$prefix/bin/remove-quorvane" ] || fail "the program is not executable"
+[ "$(stat -c %a "$stage$script")" = 755 ] || fail "the script's mode is $(stat -c %a "$stage$script")"
+[ "$(stat -c %a "$stage$policy")" = 644 ] || fail "the policy's mode is $(stat -c %a "$stage$policy")"
+[ -z "$(find "$stage" -type f | grep -v -e "$prefix/" -e "/usr/share/polkit-1/actions/")" ] || fail "files outside the expected folders"
+
+desktop-file-validate "$stage$prefix/share/applications/remove-quorvane.desktop" || fail "the .desktop file does not validate"
+grep -qx "Exec=$prefix/bin/remove-quorvane" "$stage$prefix/share/applications/remove-quorvane.desktop" || fail "Exec= does not name the installed program"
+xmllint --noout "$stage$prefix/share/icons/hicolor/scalable/apps/remove-quorvane.svg" || fail "the icon is not well-formed"
+xmllint --noout "$stage$policy" || fail "the policy is not well-formed XML"
+[ "$(xmllint --xpath 'string(/policyconfig/action/@id)' "$stage$policy")" = "$action_id" ] || fail "the policy's action id"
+[ "$(xmllint --xpath 'string(/policyconfig/action/annotate[@key="org.freedesktop.policykit.exec.path"])' "$stage$policy")" = "$script" ] \
+    || fail "the policy's exec.path is not the installed script"
+[ "$(xmllint --xpath 'string(/policyconfig/action/defaults/allow_active)' "$stage$policy")" = auth_admin_keep ] || fail "allow_active"
+[ -n "$(xmllint --xpath 'string(/policyconfig/action/message)' "$stage$policy")" ] || fail "the policy has no message"
+echo "ok: staged layout, modes, desktop file and policy"
+
+# The Debian package.
+(cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/deb" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$work"/deb/*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "no .deb was made"
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in libqt6widgets6 libplist3 pkexec; do
+    echo "$depends" | grep -q "$d" || fail "the package does not depend on $d ($depends)"
+done
+dpkg-deb -c "$deb" | grep -q "\.$policy\$" || fail "the package lacks the policy"
+dpkg-deb -c "$deb" | grep -q "\.$script\$" || fail "the package lacks the script"
+echo "ok: $(basename "$deb") depends on $depends"
+
+# End to end, inside a private mount namespace: the staged tree over the real folders, a private
+# system bus with its own polkitd that reads the installed action, and fixture bundles on a tmpfs
+# over the fixed plug-in folders.
+polkitd=
+for p in /usr/lib/polkit-1/polkitd /usr/libexec/polkitd; do [ -x "$p" ] && polkitd=$p; done
+[ -n "$polkitd" ] || skip "polkitd is not installed"
+made_library=
+[ -e /Library ] || { mkdir /Library && made_library=yes; }
+machine_before=$(find /Library /usr/share/polkit-1/actions "$prefix" -maxdepth 3 2>/dev/null | sort | md5sum)
+
+unshare --mount --propagation private sh -eu -c '
+    stage=$1 prefix=$2 driver=$3 script=$4 action_id=$5 polkitd=$6
+    mount -t overlay overlay -o "lowerdir=$stage$prefix:$prefix" "$prefix"
+    mount -t overlay overlay -o "lowerdir=$stage/usr/share/polkit-1/actions:/usr/share/polkit-1/actions" /usr/share/polkit-1/actions
+    mount -t tmpfs rq-bus /run/dbus
+    dbus_pid=$(dbus-daemon --system --fork --nopidfile --print-pid)
+    "$polkitd" --no-debug > /tmp/rq-polkitd.log 2>&1 &
+    polkitd_pid=$!
+    trap "kill \$polkitd_pid \$dbus_pid 2>/dev/null" EXIT
+    i=0
+    until pkaction --action-id "$action_id" > /dev/null 2>&1; do
+        i=$((i + 1)); [ $i -gt 100 ] && { echo "FAIL: the private polkitd does not know the action"; exit 1; }
+        sleep 0.1
+    done
+    pkaction --action-id "$action_id" --verbose | grep -q "org.freedesktop.policykit.exec.path -> $script" \
+        || { echo "FAIL: pkaction does not show the exec.path"; exit 1; }
+
+    mount -t tmpfs rq-scratch /Library
+    vst="/Library/Audio/Plug-Ins/VST/Quorvane"
+    aax="/Library/Application Support/Avid/Audio/Plug-Ins/Quorvane"
+    au="/Library/Audio/Plug-Ins/Components"
+    mkdir -p "$vst" "$aax" "$au"
+    bundle() {
+        mkdir -p "$1/Contents"
+        printf "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleName</key><string>%s</string><key>CFBundleVersion</key><string>1.0</string></dict></plist>" "$2" > "$1/Contents/Info.plist"
+    }
+    bundle "$vst/Echo.vst" "Echo"
+    bundle "$aax/Echo.aaxplugin" "Echo"
+    bundle "$au/Echo.component" "Echo"
+    bundle "$vst/Keep.vst" "Keep"
+    bundle "$au/Other.component" "Other Maker"
+
+    out=$("$driver" --script "$script" Echo) || { echo "$out"; echo "FAIL: the removal through pkexec"; exit 1; }
+    echo "$out" | grep -qx "command: /usr/bin/pkexec $script" || { echo "$out"; echo "FAIL: pkexec did not run the helper under its own action"; exit 1; }
+    [ ! -e "$vst/Echo.vst" ] && [ ! -e "$aax/Echo.aaxplugin" ] && [ ! -e "$au/Echo.component" ] || { echo "FAIL: Echo is still there"; exit 1; }
+    [ -e "$vst/Keep.vst" ] && [ -e "$au/Other.component" ] || { echo "FAIL: other bundles went too"; exit 1; }
+
+    # The installed program starts on these folders and quits cleanly when asked to.
+    QT_QPA_PLATFORM=offscreen "$prefix/bin/remove-quorvane" > /tmp/rq-app.log 2>&1 &
+    app=$!
+    sleep 1
+    kill -0 $app || { cat /tmp/rq-app.log; echo "FAIL: the installed program did not stay up"; exit 1; }
+    kill -TERM $app
+    wait $app || { cat /tmp/rq-app.log; echo "FAIL: the installed program did not quit cleanly"; exit 1; }
+' sh "$stage" "$prefix" "$driver" "$script" "$action_id" "$polkitd"
+rc=$?
+
+machine_after=$(find /Library /usr/share/polkit-1/actions "$prefix" -maxdepth 3 2>/dev/null | sort | md5sum)
+[ -n "$made_library" ] && rmdir /Library
+[ "$machine_before" = "$machine_after" ] || fail "the machine's own folders changed"
+[ $rc -eq 0 ] || exit $rc
+echo "PASS: installed, packaged, and removed through pkexec under $action_id"
