@@ -8,19 +8,6 @@
 
 namespace rq::bench {
 
-// A temporary folder removed on destruction.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 // count bundles named prefix0000… in folder; every third one with a binary Info.plist.
 std::vector<std::string> writeBundles(const std::filesystem::path& folder, const std::string& prefix, int count);
 

@@ -2,6 +2,7 @@
 // bundles, beside reading those 5,000 files once.
 
 #include "BenchFixtures.h"
+#include "support/TempTree.h"
 #include "install/RemovalPlan.h"
 
 #include <benchmark/benchmark.h>
@@ -12,8 +13,8 @@ using namespace rq::bench;
 namespace {
 
 struct PlanFixture {
-    ScratchFolder scratch;
-    PluginFolders folders = PluginFolders::under(scratch.path());
+    test::TempTree scratch;
+    PluginFolders folders = PluginFolders::under(scratch.root());
     std::vector<std::string> ticked;
     std::vector<std::filesystem::path> files;
     PlanFixture()

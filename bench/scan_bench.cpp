@@ -2,6 +2,7 @@
 // files' bytes, in the scan's listing order.
 
 #include "BenchFixtures.h"
+#include "support/TempTree.h"
 #include "install/FolderListing.h"
 #include "install/InfoPlist.h"
 #include "install/InstallerUtilityFunctions.h"
@@ -16,8 +17,8 @@ using namespace rq::bench;
 namespace {
 
 struct ScanFixture {
-    ScratchFolder scratch;
-    PluginFolders folders = PluginFolders::under(scratch.path());
+    test::TempTree scratch;
+    PluginFolders folders = PluginFolders::under(scratch.root());
     std::vector<std::filesystem::path> files;
     ScanFixture()
     {

@@ -3,6 +3,7 @@
 // memory is its own. Then one reloadData after removing half of n products, for the growth with n.
 
 #include "BenchFixtures.h"
+#include "support/TempTree.h"
 #include "install/BundleWriter.h"
 #include "ui/RemoveQuorvaneViewController.h"
 
@@ -23,11 +24,11 @@ namespace {
 // Folders of n products, made once per n for the whole run.
 const PluginFolders& foldersWith(int n)
 {
-    static ScratchFolder scratch;
+    static test::TempTree scratch;
     static std::map<int, PluginFolders> made;
     auto it = made.find(n);
     if (it == made.end()) {
-        PluginFolders f = PluginFolders::under(scratch.path() / std::to_string(n));
+        PluginFolders f = PluginFolders::under(scratch.root() / std::to_string(n));
         writeBundles(f.vst, "Product", n);
         it = made.emplace(n, f).first;
     }

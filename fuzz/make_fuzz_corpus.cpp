@@ -12,16 +12,8 @@ namespace {
 
 void save(const std::filesystem::path& folder, const std::string& name, plist_t root)
 {
-    for (const bool binary : {false, true}) {
-        char* data = nullptr;
-        uint32_t length = 0;
-        if (binary)
-            plist_to_bin(root, &data, &length);
-        else
-            plist_to_xml(root, &data, &length);
-        std::ofstream(folder / (name + (binary ? ".bplist" : ".xml")), std::ios::binary).write(data, length);
-        std::free(data);
-    }
+    rq::writePlistFile(folder / (name + ".xml"), root, rq::PlistFormat::Xml);
+    rq::writePlistFile(folder / (name + ".bplist"), root, rq::PlistFormat::Binary);
     plist_free(root);
 }
 

@@ -22,6 +22,14 @@ using namespace rq::test;
 
 namespace {
 
+// A QApplication of the test's own: the first test runs the program's, which makes its own.
+struct TestApplication {
+    int argc = 1;
+    char name[2] = "t";
+    char* argv[2] = {name, nullptr};
+    QApplication app{argc, argv};
+};
+
 TEST(AppStart, ClosingTheWindowEndsTheApplicationAfterOneMainView)
 {
     TempTree tree;
@@ -67,10 +75,7 @@ TEST(AppStart, ClosingTheWindowEndsTheApplicationAfterOneMainView)
 
 TEST(AppStart, DelegateMakesTheMainViewOnceAndOnlyAfterLaunching)
 {
-    int argc = 1;
-    char name[] = "t";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    TestApplication app;
     TempTree tree;
     MainViewServices services;
     services.folders = tree.makeFolders();
@@ -93,10 +98,7 @@ TEST(AppStart, DelegateMakesTheMainViewOnceAndOnlyAfterLaunching)
 // The demo's whole flow: sample plug-ins, the real window, the real script without elevation.
 TEST(Demo, RemovesTheTickedSampleBundlesAndNothingElse)
 {
-    int argc = 1;
-    char name[] = "t";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    TestApplication app;
     TempTree base;
     DemoSandbox sandbox;
     std::string error;

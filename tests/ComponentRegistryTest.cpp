@@ -46,14 +46,8 @@ void writeComponents(const std::filesystem::path& bundle, plist_t entries, Plist
     plist_t root = plist_new_dict();
     plist_dict_set_item(root, "CFBundleName", plist_new_string(bundle.stem().c_str()));
     plist_dict_set_item(root, "AudioComponents", entries);
-    char* data = nullptr;
-    uint32_t length = 0;
-    if (format == PlistFormat::Binary)
-        plist_to_bin(root, &data, &length);
-    else
-        plist_to_xml(root, &data, &length);
-    writeFile(bundle / "Contents" / "Info.plist", std::string(data, length));
-    std::free(data);
+    std::filesystem::create_directories(bundle / "Contents");
+    writePlistFile(bundle / "Contents" / "Info.plist", root, format);
     plist_free(root);
 }
 

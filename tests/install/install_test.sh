@@ -6,7 +6,7 @@
 set -u
 build=$1
 driver=$2
-source_dir=$3
+fixtures=$3/tests/support/fixture_bundles.sh
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -73,7 +73,7 @@ made_library=
 machine_before=$(find /Library /usr/share/polkit-1/actions "$prefix" -maxdepth 3 2>/dev/null | sort | md5sum)
 
 unshare --mount --propagation private sh -eu -c '
-    stage=$1 prefix=$2 driver=$3 script=$4 action_id=$5 polkitd=$6
+    stage=$1 prefix=$2 driver=$3 script=$4 action_id=$5 polkitd=$6 fixtures=$7
     mount -t overlay overlay -o "lowerdir=$stage$prefix:$prefix" "$prefix"
     mount -t overlay overlay -o "lowerdir=$stage/usr/share/polkit-1/actions:/usr/share/polkit-1/actions" /usr/share/polkit-1/actions
     mount -t tmpfs rq-bus /run/dbus
@@ -90,14 +90,8 @@ unshare --mount --propagation private sh -eu -c '
         || { echo "FAIL: pkaction does not show the exec.path"; exit 1; }
 
     mount -t tmpfs rq-scratch /Library
-    vst="/Library/Audio/Plug-Ins/VST/Quorvane"
-    aax="/Library/Application Support/Avid/Audio/Plug-Ins/Quorvane"
-    au="/Library/Audio/Plug-Ins/Components"
+    . "$fixtures"
     mkdir -p "$vst" "$aax" "$au"
-    bundle() {
-        mkdir -p "$1/Contents"
-        printf "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleName</key><string>%s</string><key>CFBundleVersion</key><string>1.0</string></dict></plist>" "$2" > "$1/Contents/Info.plist"
-    }
     bundle "$vst/Echo.vst" "Echo"
     bundle "$aax/Echo.aaxplugin" "Echo"
     bundle "$au/Echo.component" "Echo"
@@ -116,7 +110,7 @@ unshare --mount --propagation private sh -eu -c '
     kill -0 $app || { cat /tmp/rq-app.log; echo "FAIL: the installed program did not stay up"; exit 1; }
     kill -TERM $app
     wait $app || { cat /tmp/rq-app.log; echo "FAIL: the installed program did not quit cleanly"; exit 1; }
-' sh "$stage" "$prefix" "$driver" "$script" "$action_id" "$polkitd"
+' sh "$stage" "$prefix" "$driver" "$script" "$action_id" "$polkitd" "$fixtures"
 rc=$?
 
 machine_after=$(find /Library /usr/share/polkit-1/actions "$prefix" -maxdepth 3 2>/dev/null | sort | md5sum)

@@ -4,6 +4,7 @@
 # are never touched. Needs root, a running system D-Bus and polkitd; skips (exit 77) otherwise.
 set -u
 driver=$1
+fixtures=$(cd "$(dirname "$0")/../support" && pwd)/fixture_bundles.sh
 skip() { echo "SKIP: $*"; exit 77; }
 
 [ "$(id -u)" -eq 0 ] || skip "not root: a non-root user's authentication needs a desktop session"
@@ -18,17 +19,10 @@ fi
 before=$(ls -la /Library 2>&1; find /Library -maxdepth 6 2>/dev/null | sort)
 
 unshare --mount --propagation private sh -eu -c '
-    driver=$1
+    driver=$1 fixtures=$2
     mount -t tmpfs rq-scratch /Library
-    vst="/Library/Audio/Plug-Ins/VST/Quorvane"
-    aax="/Library/Application Support/Avid/Audio/Plug-Ins/Quorvane"
-    au="/Library/Audio/Plug-Ins/Components"
+    . "$fixtures"
     mkdir -p "$vst" "$aax" "$au"
-    bundle() {
-        mkdir -p "$1/Contents"
-        printf "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleName</key><string>%s</string><key>CFBundleVersion</key><string>1.0</string></dict></plist>" "$2" > "$1/Contents/Info.plist"
-        echo data > "$1/Contents/binary"
-    }
     bundle "$vst/Echo Chamber.vst" "Echo Chamber"
     bundle "$aax/Echo Chamber.aaxplugin" "Echo Chamber"
     bundle "$au/Echo Chamber.component" "Echo Chamber"
@@ -51,7 +45,7 @@ unshare --mount --propagation private sh -eu -c '
     if [ "$after" != "$expected" ]; then
         echo "FAIL: the tree after the removal differs"; echo "$after"; exit 1
     fi
-' sh "$driver"
+' sh "$driver" "$fixtures"
 rc=$?
 
 after=$(ls -la /Library 2>&1; find /Library -maxdepth 6 2>/dev/null | sort)
