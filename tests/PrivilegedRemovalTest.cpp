@@ -1,6 +1,7 @@
 #include "PluginFolderPaths.h"
 #include "install/PrivilegedRemoval.h"
 #include "install/ProcessAuthorization.h"
+#include "install/ResourceFolder.h"
 #include "install/ScriptProcess.h"
 #include "support/TempTree.h"
 
@@ -200,6 +201,25 @@ TEST(ScriptProcess, TypedOutcomesOfStartsThatNeverAnnounce)
     // A line that only begins with the announcement is not it.
     const auto partial = startAndAwaitAnnouncement({"/bin/sh", "-c", "echo \"$0 x\"", line}, line);
     EXPECT_EQ(partial.kind, StartOutcome::Kind::Exited);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResourceFolder, BesideTheExecutableWhateverTheCurrentFolder)
+{
+    TempTree tree;
+    writeFile(tree / "removeProduct.sh", "#!/bin/sh\nexit 0\n");  // a decoy in the current folder
+    const auto before = rq::removalScriptPath();
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(tree.root());
+    const auto after = rq::removalScriptPath();
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(before, after);
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    EXPECT_EQ(after, exe.parent_path().parent_path() / "share" / "remove-quorvane" / "removeProduct.sh");
+    EXPECT_TRUE(std::filesystem::exists(after)) << "the build tree holds its own copy";
 }
 
 }  // namespace
