@@ -18,12 +18,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "remove-quorvane-demo: %s\n", error.c_str());
         return 1;
     }
-    std::printf("Sample plug-ins are in %s\n", sandbox.root.c_str());
-    return rq::applicationMain(argc, argv, [&sandbox] {
+    std::printf("Sample plug-ins are in %s (removed again when the window closes)\n", sandbox.root.c_str());
+    const int status = rq::applicationMain(argc, argv, [&sandbox] {
         rq::MainViewServices services;
         services.folders = sandbox.folders;
         services.remover =
             rq::privilegedRemover(std::make_shared<rq::UnprivilegedAuthorization>(), sandbox.script.string());
         return services;
     });
+    std::error_code ec;
+    std::filesystem::remove_all(sandbox.root, ec);
+    return status;
 }
