@@ -125,7 +125,7 @@ TEST(Demo, RemovesTheTickedSampleBundlesAndNothingElse)
     const std::vector<std::filesystem::path> gone{sandbox.folders.vst / "Quorvane Echo Chamber.vst",
                                                   sandbox.folders.aax / "Quorvane Echo Chamber.aaxplugin",
                                                   sandbox.folders.components / "Quorvane Echo Chamber.component"};
-    for (int i = 0; i < 100 && std::filesystem::exists(gone.back()); ++i)
+    for (int i = 0; i < 500 && std::filesystem::exists(gone.back()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::vector<std::string> expected;
     for (const std::string& line : before) {

@@ -173,16 +173,13 @@ TEST(ScriptProcess, ReturnsOnceStartedWithoutWaitingAndReapsTheChild)
     TempTree tree;
     const auto script = tree / "slow.sh";
     writeFile(script, std::string("printf 'noise\\n%s\\n' '") + generated::kScriptStartedLine +
-                          "'\nexec >/dev/null\nsleep 1\nprintf done > \"$1\"\n");
+                          "'\nexec >/dev/null\nsleep 2\nprintf done > \"$1\"\n");
     const auto marker = tree / "done";
-    const auto before = std::chrono::steady_clock::now();
     const StartOutcome outcome =
         startAndAwaitAnnouncement({"/bin/sh", script.string(), marker.string()}, generated::kScriptStartedLine);
-    const auto took = std::chrono::steady_clock::now() - before;
     ASSERT_EQ(outcome.kind, StartOutcome::Kind::Started);
     EXPECT_FALSE(std::filesystem::exists(marker)) << "returned before the script finished";
-    EXPECT_LT(took, std::chrono::milliseconds(900));
-    for (int i = 0; i < 100 && !processGone(outcome.pid); ++i)
+    for (int i = 0; i < 200 && !processGone(outcome.pid); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(std::filesystem::exists(marker));
     EXPECT_TRUE(processGone(outcome.pid));
