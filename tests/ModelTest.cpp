@@ -76,6 +76,16 @@ TEST(Product, ClickingTheTickBoxFlipsAndNotifiesOnce)
     EXPECT_EQ(c.listener.calls, 2);
 }
 
+TEST(Collection, ProductsOutliveATableThatNeverPlacedThem)
+{
+    auto table = std::make_unique<ProductTable>();
+    InstalledProducts products(table.get(), nullptr, nullptr);
+    products.setValue(std::make_unique<Product>("Echo", "1.0", &products), "Echo");
+    table.reset();  // the products were made inside it, but belong to the collection
+    ASSERT_TRUE(products.productFor("Echo"));
+    EXPECT_EQ(products.productFor("Echo")->getName(), "Echo");
+}
+
 TEST(Collection, EmptyCountsAndSelectAllSendNothing)
 {
     Collection c;

@@ -7,13 +7,24 @@
 #include <QSet>
 
 namespace rq {
+namespace {
+
+// Takes a row out of the table without deleting it: rows belong to the data source.
+void release(RowView* row)
+{
+    row->hide();
+    row->setParent(nullptr);
+}
+
+}  // namespace
 
 ProductTable::ProductTable(QWidget* parent) : QWidget(parent) {}
 
 ProductTable::~ProductTable()
 {
-    // The rows belong to the data source; leave them to it rather than deleting them as children.
-    detachRows();
+    // Rows made inside the table but never placed are the data source's too.
+    for (RowView* row : findChildren<RowView*>(QString(), Qt::FindDirectChildrenOnly))
+        release(row);
 }
 
 void ProductTable::setRowHeight(int height)
@@ -33,17 +44,6 @@ RowView* ProductTable::rowView(qint64 row) const
     return row >= 0 && row < rows_.size() ? rows_[row].data() : nullptr;
 }
 
-void ProductTable::detachRows()
-{
-    for (const QPointer<RowView>& row : std::as_const(rows_)) {
-        if (row && row->parentWidget() == this) {
-            row->hide();
-            row->setParent(nullptr);
-        }
-    }
-    rows_.clear();
-}
-
 void ProductTable::reloadData()
 {
     const qint64 count = dataSource_ ? dataSource_->numberOfRowsInTableView(this) : 0;
@@ -56,10 +56,8 @@ void ProductTable::reloadData()
         kept.insert(view);
     }
     for (const QPointer<RowView>& old : std::as_const(rows_)) {
-        if (old && !kept.contains(old.data()) && old->parentWidget() == this) {
-            old->hide();
-            old->setParent(nullptr);
-        }
+        if (old && !kept.contains(old.data()) && old->parentWidget() == this)
+            release(old);
     }
     rows_ = std::move(rows);
     updateGeometry();

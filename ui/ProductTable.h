@@ -61,7 +61,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void detachRows();
     void placeRows();
     void orderForKeyboard();
 
