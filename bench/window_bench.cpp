@@ -39,7 +39,7 @@ MainViewServices servicesFor(const PluginFolders& folders)
 {
     MainViewServices s;
     s.folders = folders;
-    s.remover = [](const std::vector<std::string>&) { return true; };
+    s.remover = [](const std::vector<std::string>& paths, const Waiter&) { return RemovalOutcome::allRemoved(paths); };
     return s;
 }
 

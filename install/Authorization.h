@@ -1,6 +1,10 @@
 #pragma once
 
+#include "RemovalReport.h"
+#include "ScriptProcess.h"
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,14 @@ inline constexpr AuthFlags kDestroyRights = 8;
 inline constexpr const char* kAdminRight = "system.privilege.admin";
 }  // namespace auth
 
+// The communication with a tool started with privileges: what goes to its standard input, how to
+// wait while it starts (an authentication dialog may be up meanwhile), and the running tool.
+struct ToolChannel {
+    std::string input;
+    Waiter wait = pollWaiter;
+    std::unique_ptr<RunningTool> tool;
+};
+
 struct AuthItem {
     std::string name;
     std::size_t valueLength = 0;
@@ -43,10 +55,13 @@ public:
 
     virtual AuthStatus create(AuthFlags flags, AuthRef& ref) = 0;
     virtual AuthStatus copyRights(AuthRef ref, const std::vector<AuthItem>& rights, AuthFlags flags) = 0;
-    // Starts tool with arguments as a separate process that keeps running after the call returns.
+    // Starts tool with arguments as a separate process that keeps running after the call returns;
+    // the running tool is handed back in channel, or reaped in the background when there is none.
     virtual AuthStatus executeWithPrivileges(AuthRef ref, const std::string& tool, AuthFlags flags,
-                                             const std::vector<std::string>& arguments) = 0;
+                                             const std::vector<std::string>& arguments, ToolChannel* channel) = 0;
     virtual AuthStatus free(AuthRef ref, AuthFlags flags) = 0;
+    // What the last failed call found, in plain words for the user (empty when nothing to add).
+    virtual std::string problem() const { return {}; }
 };
 
 }  // namespace rq

@@ -8,6 +8,8 @@
 #include "FourCharCode.h"
 #include "PluginFolders.h"
 #include "PrivilegedRemoval.h"
+#include "RemovalPlan.h"
+#include "RemovalReport.h"
 
 #include <QString>
 #include <filesystem>
@@ -24,18 +26,31 @@ class Product;
 
 // Fills the collection from the VST folder: one product per CFBundleName, the later entry in
 // listing order replacing an earlier one of the same name. Entries without a text CFBundleName are
-// passed over; a missing text CFBundleVersion shows as an empty version.
-void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders = PluginFolders::fixed());
+// passed over; a missing text CFBundleVersion shows as an empty version. A VST folder that is not
+// safe to work in lists nothing, and refused (when given) says why.
+void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders = PluginFolders::fixed(),
+                               std::string* refused = nullptr);
 
 // The first entry of folder, in listing order, whose CFBundleName equals name exactly.
 std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::path& folder, const QString& name);
 
-// Hands the paths of a list of bundles to the removal; true when the removal was started.
-using PathRemover = std::function<bool(const std::vector<std::string>& paths)>;
+// The product names (exact bytes) the VST folder lists now, or none when it is not safe to work in.
+std::vector<std::string> installedBundleNames(const PluginFolders& folders);
 
-// Finds each product's bundles (VST, AAX, Components) and hands all the paths found to remove,
-// even when there are none. True when the removal was started.
-bool deleteProducts(const std::vector<Product*>& products, const PluginFolders& folders, const PathRemover& remove);
+// Removes a list of bundle paths and reports what became of each, waiting with wait meanwhile.
+using PathRemover = std::function<RemovalOutcome(const std::vector<std::string>& paths, const Waiter& wait)>;
+
+// Each product's bundles (VST, AAX, Components), looked up by the exact bytes of its name.
+RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFolders& folders);
+
+// Hands the plan's paths to remove (none: nothing is started) and, once the removal is over, reads
+// the VST folder back into installedAfter.
+RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folders, const PathRemover& remove,
+                             const Waiter& wait = pollWaiter);
+
+// Plans the products' removal and carries it out.
+RemovalOutcome deleteProducts(const std::vector<Product*>& products, const PluginFolders& folders,
+                              const PathRemover& remove, const Waiter& wait = pollWaiter);
 
 // The removal the application uses: the removal script with administrator rights.
 PathRemover privilegedRemover(std::shared_ptr<AuthorizationBackend> backend, std::string scriptPath,

@@ -1,5 +1,8 @@
 #include "PrivilegedRemoval.h"
 
+#include <algorithm>
+#include <unistd.h>
+
 namespace rq {
 namespace {
 
@@ -8,16 +11,32 @@ void logStatus(const LogSink& log, const char* prefix, AuthStatus status)
     log(std::string(prefix) + std::to_string(status));
 }
 
-}  // namespace
+bool fitsArgumentList(const std::vector<std::string>& paths)
+{
+    std::size_t bytes = 0;
+    for (const std::string& p : paths)
+        bytes += p.size() + 1 + sizeof(char*);
+    return bytes <= argumentListBudget();
+}
 
-bool removeFilesWithElevatedPrivileges(const std::vector<std::string>& paths, AuthorizationBackend& backend,
-                                       const std::string& scriptPath, const LogSink& log)
+RemovalOutcome::Start startOf(AuthStatus status)
+{
+    if (status == auth::kCanceled)
+        return RemovalOutcome::Start::Dismissed;
+    if (status == auth::kDenied)
+        return RemovalOutcome::Start::NotAuthorized;
+    return RemovalOutcome::Start::Unavailable;
+}
+
+// The Part's sequence of calls; the status that ended it, success when the script runs.
+AuthStatus startRemoval(const std::vector<std::string>& paths, AuthorizationBackend& backend,
+                        const std::string& scriptPath, const LogSink& log, ToolChannel& channel)
 {
     AuthRef ref = 0;
     AuthStatus status = backend.create(auth::kDefaults, ref);
     if (status != auth::kSuccess) {
         logStatus(log, "Error Creating Initial Authorization: ", status);
-        return false;
+        return status;
     }
 
     const std::vector<AuthItem> rights{{auth::kAdminRight, 0, 0}};
@@ -25,24 +44,78 @@ bool removeFilesWithElevatedPrivileges(const std::vector<std::string>& paths, Au
     if (status != auth::kSuccess) {
         logStatus(log, "Copy Rights Unsuccessful: ", status);
         backend.free(ref, auth::kDestroyRights);
-        return false;
+        return status;
     }
 
-    std::vector<std::string> arguments;
-    arguments.reserve(paths.size() + 1);
-    arguments.push_back(scriptPath);
-    arguments.insert(arguments.end(), paths.begin(), paths.end());
+    std::vector<std::string> arguments{scriptPath};
+    if (fitsArgumentList(paths)) {
+        arguments.insert(arguments.end(), paths.begin(), paths.end());
+    } else {
+        arguments.push_back("--paths-on-stdin");
+        channel.input.clear();
+        for (const std::string& p : paths) {
+            channel.input += p;
+            channel.input.push_back('\0');
+        }
+    }
 
-    status = backend.executeWithPrivileges(ref, "/bin/sh", auth::kDefaults, arguments);
+    status = backend.executeWithPrivileges(ref, "/bin/sh", auth::kDefaults, arguments, &channel);
     if (status != auth::kSuccess) {
         // A backend that asks at the start reports a refused or dismissed prompt here.
         const bool notGranted = status == auth::kCanceled || status == auth::kDenied;
         logStatus(log, notGranted ? "Copy Rights Unsuccessful: " : "Error: ", status);
         backend.free(ref, auth::kDestroyRights);
-        return false;
+        return status;
     }
     backend.free(ref, auth::kDestroyRights);
-    return true;
+    return auth::kSuccess;
+}
+
+}  // namespace
+
+std::size_t argumentListBudget()
+{
+    // The environment and the tool's own arguments share the kernel's limit; keep well below it.
+    const long max = ::sysconf(_SC_ARG_MAX);
+    return std::min<std::size_t>(1024 * 1024, max > 0 ? static_cast<std::size_t>(max) / 2 : 64 * 1024);
+}
+
+bool removeFilesWithElevatedPrivileges(const std::vector<std::string>& paths, AuthorizationBackend& backend,
+                                       const std::string& scriptPath, const LogSink& log, ToolChannel* channel)
+{
+    ToolChannel local;
+    return startRemoval(paths, backend, scriptPath, log, channel ? *channel : local) == auth::kSuccess;
+}
+
+RemovalOutcome removeAndReport(const std::vector<std::string>& paths, AuthorizationBackend& backend,
+                               const std::string& scriptPath, const LogSink& log, const Waiter& wait)
+{
+    if (paths.empty())
+        return RemovalOutcome::notStarted(RemovalOutcome::Start::NothingToDo);
+
+    ToolChannel channel;
+    channel.wait = wait;
+    const AuthStatus status = startRemoval(paths, backend, scriptPath, log, channel);
+    if (status != auth::kSuccess)
+        return RemovalOutcome::notStarted(startOf(status), backend.problem());
+
+    ScriptOutputReader reader(paths);
+    RemovalOutcome outcome;
+    if (channel.tool) {
+        const bool heardAll = channel.tool->readToEnd([&](const char* d, std::size_t n) { reader.feed(d, n); }, wait);
+        if (heardAll)
+            channel.tool->reap();
+        outcome = reader.outcome();
+    } else {
+        outcome = reader.outcome();  // a backend that hands nothing back: nothing is known
+    }
+    for (PathOutcome& p : outcome.paths) {
+        if (p.kind == PathOutcome::Kind::Unreported)
+            p.why = "the removal ended before it said what became of it";
+        if (p.remains())
+            log("Not removed: " + p.path + " (" + p.why + ")");
+    }
+    return outcome;
 }
 
 }  // namespace rq

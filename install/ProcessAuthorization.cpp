@@ -1,8 +1,11 @@
 #include "ProcessAuthorization.h"
 
+#include "FolderTrust.h"
 #include "PluginFolderPaths.h"
 #include "ScriptProcess.h"
 
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rq {
@@ -10,32 +13,73 @@ namespace {
 
 bool executable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
 
-bool readable(const std::string& path) { return !path.empty() && ::access(path.c_str(), R_OK) == 0; }
-
 bool asksForAdmin(const std::vector<AuthItem>& rights)
 {
     return rights.size() == 1 && rights.front().name == auth::kAdminRight;
 }
 
-// pkexec exits 126 when its dialog is dismissed and 127 when authorization fails; the script
-// never uses those codes, so they mean that the right was not granted.
-AuthStatus statusOfStart(const std::vector<std::string>& argv, bool throughPkexec)
+// Why root may not run the installed script as it stands, or empty when it may.
+std::string unusableScript(const std::string& script, const std::string& actionFile)
 {
-    const StartOutcome outcome = startAndAwaitAnnouncement(argv, generated::kScriptStartedLine);
+    struct stat st {};
+    if (::stat(script.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return "The removal script " + script + " is missing.";
+    if (!(st.st_mode & S_IXUSR))
+        return "The removal script " + script + " is not executable.";
+    if (st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)))
+        return "The removal script " + script + " may be changed by users other than root, so it is not run.";
+    const FolderTrust folder = checkFolderTrust(std::filesystem::path(script).parent_path(), 0);
+    if (!folder.trusted)
+        return "The removal script " + script + " is not safe to run: " + folder.why + ".";
+    if (::access(actionFile.c_str(), R_OK) != 0)
+        return "The polkit action " + actionFile + " that authorizes the removal script is missing.";
+    return {};
+}
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// pkexec exits 126 when its dialog is dismissed and 127 when authorization failed or could not be
+// asked for; the script itself never ends before its start line with those codes.
+AuthStatus statusOfStart(const std::vector<std::string>& argv, bool throughPkexec, ToolChannel& channel,
+                         std::string& problem)
+{
+    StartOutcome outcome = startAndAwaitAnnouncement(argv, generated::kScriptStartedLine, channel.input, channel.wait);
+    const std::string said = trimmed(outcome.said);
     switch (outcome.kind) {
     case StartOutcome::Kind::Started:
+        channel.tool = std::move(outcome.tool);
         return auth::kSuccess;
+    case StartOutcome::Kind::Abandoned:
+        return auth::kCanceled;
     case StartOutcome::Kind::Exited:
         if (throughPkexec && outcome.code == 126)
             return auth::kCanceled;
-        if (throughPkexec && outcome.code == 127)
+        if (throughPkexec && outcome.code == 127) {
+            problem = "Administrator rights could not be obtained" + (said.empty() ? std::string(".") : ": " + said);
             return auth::kDenied;
+        }
+        problem = "The removal script ended before it started removing (exit status " + std::to_string(outcome.code) +
+                  ")" + (said.empty() ? std::string(".") : ": " + said);
+        return auth::kToolExecuteFailure;
+    case StartOutcome::Kind::Killed:
+        problem = "The removal was stopped by signal " + std::to_string(outcome.code) + " before it started.";
         return auth::kToolExecuteFailure;
     case StartOutcome::Kind::SpawnFailed:
-    case StartOutcome::Kind::Killed:
-        break;
+        problem = argv.front() + " could not be started: " + std::strerror(outcome.code) + ".";
+        return auth::kToolExecuteFailure;
     }
     return auth::kToolExecuteFailure;
+}
+
+AuthStatus startTool(const std::vector<std::string>& argv, bool throughPkexec, ToolChannel* channel, std::string& problem)
+{
+    ToolChannel none;
+    return statusOfStart(argv, throughPkexec, channel ? *channel : none, problem);
 }
 
 }  // namespace
@@ -58,10 +102,13 @@ PkexecAuthorization::PkexecAuthorization(Setup setup) : setup_(std::move(setup))
 
 AuthStatus PkexecAuthorization::create(AuthFlags flags, AuthRef& ref)
 {
+    problem_.clear();
     if (flags != auth::kDefaults)
         return auth::kInvalidFlags;
-    if (!executable(setup_.pkexec))
+    if (!executable(setup_.pkexec)) {
+        problem_ = "pkexec, which asks for administrator rights, is not installed.";
         return auth::kInternal;
+    }
     ref = next_++;
     return auth::kSuccess;
 }
@@ -78,26 +125,38 @@ AuthStatus PkexecAuthorization::copyRights(AuthRef ref, const std::vector<AuthIt
 }
 
 std::vector<std::string> PkexecAuthorization::commandLine(const std::string& tool,
-                                                          const std::vector<std::string>& arguments) const
+                                                          const std::vector<std::string>& arguments,
+                                                          std::string* problem) const
 {
     std::vector<std::string> argv{setup_.pkexec};
-    // The dedicated action authorizes exactly the installed helper, not every script /bin/sh could run.
-    const bool dedicated = !arguments.empty() && arguments.front() == setup_.dedicatedHelper &&
-                           executable(setup_.dedicatedHelper) && readable(setup_.actionFile);
-    if (!dedicated)
+    // The installed program runs its installed script only, under the action that names exactly it.
+    const bool installed = !arguments.empty() && arguments.front() == setup_.dedicatedHelper;
+    if (installed) {
+        const std::string why = unusableScript(setup_.dedicatedHelper, setup_.actionFile);
+        if (!why.empty()) {
+            if (problem)
+                *problem = why;
+            return {};
+        }
+    } else {
         argv.push_back(tool);
+    }
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return argv;
 }
 
 AuthStatus PkexecAuthorization::executeWithPrivileges(AuthRef ref, const std::string& tool, AuthFlags flags,
-                                                      const std::vector<std::string>& arguments)
+                                                      const std::vector<std::string>& arguments, ToolChannel* channel)
 {
+    problem_.clear();
     if (ref == 0)
         return auth::kInvalidRef;
     if (flags != auth::kDefaults)
         return auth::kInvalidFlags;
-    return statusOfStart(commandLine(tool, arguments), true);
+    const std::vector<std::string> argv = commandLine(tool, arguments, &problem_);
+    if (argv.empty())
+        return auth::kToolExecuteFailure;
+    return startTool(argv, true, channel, problem_);
 }
 
 AuthStatus PkexecAuthorization::free(AuthRef ref, AuthFlags)
@@ -117,11 +176,13 @@ AuthStatus UnprivilegedAuthorization::copyRights(AuthRef, const std::vector<Auth
 }
 
 AuthStatus UnprivilegedAuthorization::executeWithPrivileges(AuthRef, const std::string& tool, AuthFlags,
-                                                            const std::vector<std::string>& arguments)
+                                                            const std::vector<std::string>& arguments,
+                                                            ToolChannel* channel)
 {
+    problem_.clear();
     std::vector<std::string> argv{tool};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return statusOfStart(argv, false);
+    return startTool(argv, false, channel, problem_);
 }
 
 AuthStatus UnprivilegedAuthorization::free(AuthRef, AuthFlags) { return auth::kSuccess; }

@@ -7,15 +7,15 @@
 namespace rq {
 
 // Administrator rights through polkit's pkexec. pkexec asks and starts in one step, so the right is
-// acquired when the tool is started: one prompt per removal. Where the dedicated helper and its
-// polkit action are installed, pkexec runs the helper itself under that action; otherwise it runs
-// the requested tool.
+// acquired when the tool is started: one prompt per removal. The installed program runs only its
+// installed, root-owned removal script, directly, under the project's own polkit action; a program
+// run from its build tree, whose script no action names, has polkit's generic action run the tool.
 class PkexecAuthorization : public AuthorizationBackend {
 public:
     struct Setup {
         std::string pkexec;          // the pkexec program
         std::string dedicatedHelper; // the installed removal script the polkit action names
-        std::string actionFile;      // the installed polkit action; present means the action is usable
+        std::string actionFile;      // the installed polkit action
     };
     static Setup systemSetup();
 
@@ -24,15 +24,19 @@ public:
     AuthStatus create(AuthFlags flags, AuthRef& ref) override;
     AuthStatus copyRights(AuthRef ref, const std::vector<AuthItem>& rights, AuthFlags flags) override;
     AuthStatus executeWithPrivileges(AuthRef ref, const std::string& tool, AuthFlags flags,
-                                     const std::vector<std::string>& arguments) override;
+                                     const std::vector<std::string>& arguments, ToolChannel* channel) override;
     AuthStatus free(AuthRef ref, AuthFlags flags) override;
+    std::string problem() const override { return problem_; }
 
-    // The command line that executeWithPrivileges runs.
-    std::vector<std::string> commandLine(const std::string& tool, const std::vector<std::string>& arguments) const;
+    // The command line that executeWithPrivileges runs; empty, with the reason in problem, when the
+    // installed script or its action cannot be used.
+    std::vector<std::string> commandLine(const std::string& tool, const std::vector<std::string>& arguments,
+                                         std::string* problem = nullptr) const;
 
 private:
     Setup setup_;
     AuthRef next_ = 1;
+    std::string problem_;
 };
 
 // Starts the tool without any elevation, as the calling user: for the demo sandbox and for tests
@@ -42,8 +46,12 @@ public:
     AuthStatus create(AuthFlags flags, AuthRef& ref) override;
     AuthStatus copyRights(AuthRef ref, const std::vector<AuthItem>& rights, AuthFlags flags) override;
     AuthStatus executeWithPrivileges(AuthRef ref, const std::string& tool, AuthFlags flags,
-                                     const std::vector<std::string>& arguments) override;
+                                     const std::vector<std::string>& arguments, ToolChannel* channel) override;
     AuthStatus free(AuthRef ref, AuthFlags flags) override;
+    std::string problem() const override { return problem_; }
+
+private:
+    std::string problem_;
 };
 
 }  // namespace rq

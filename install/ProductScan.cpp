@@ -2,22 +2,38 @@
 
 #include "FolderIndex.h"
 #include "FolderListing.h"
+#include "FolderTrust.h"
 #include "InfoPlist.h"
-#include "RemovalPlan.h"
 #include "model/Product.h"
 #include "model/ProductDictionary.h"
 
 namespace rq {
+namespace {
 
-void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders)
+// The VST folder's entries, when it is safe to work in; otherwise none, and why.
+std::vector<std::filesystem::path> vstEntries(const PluginFolders& folders, std::string* refused)
 {
-    for (const std::filesystem::path& entry : listVisibleEntries(folders.vst)) {
+    const FolderTrust trust = checkFolderTrust(folders.vst, folders.owner);
+    if (!trust.trusted) {
+        if (refused && !trust.missing)
+            *refused = trust.why;
+        return {};
+    }
+    return listVisibleEntries(folders.vst);
+}
+
+}  // namespace
+
+void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders, std::string* refused)
+{
+    for (const std::filesystem::path& entry : vstEntries(folders, refused)) {
         const std::optional<BundleInfo> info = readBundleInfo(entry);
         if (!info || !info->name)
             continue;
+        // Only the display text carries replacement characters; the bytes find the bundles.
         const QString name = QString::fromStdString(*info->name);
         const QString version = QString::fromStdString(info->version.value_or(std::string()));
-        products->setValue(std::make_unique<Product>(name, version, products), name);
+        products->setValue(std::make_unique<Product>(name, version, products, *info->name), name);
     }
 }
 
@@ -26,20 +42,47 @@ std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::
     return searchFolder(folder, name.toStdString());
 }
 
-bool deleteProducts(const std::vector<Product*>& products, const PluginFolders& folders, const PathRemover& remove)
+std::vector<std::string> installedBundleNames(const PluginFolders& folders)
+{
+    std::vector<std::string> names;
+    for (const std::filesystem::path& entry : vstEntries(folders, nullptr)) {
+        const std::optional<BundleInfo> info = readBundleInfo(entry);
+        if (info && info->name)
+            names.push_back(*info->name);
+    }
+    return names;
+}
+
+RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFolders& folders)
 {
     std::vector<std::string> names;
     names.reserve(products.size());
     for (const Product* product : products)
-        names.push_back(product->getName().toStdString());
-    return remove(planRemoval(names, folders).paths);
+        names.push_back(product->getBundleName());
+    return planRemoval(names, folders);
+}
+
+RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folders, const PathRemover& remove,
+                             const Waiter& wait)
+{
+    RemovalOutcome outcome = plan.empty() ? RemovalOutcome::notStarted(RemovalOutcome::Start::NothingToDo)
+                                          : remove(plan.paths, wait);
+    if (outcome.started() || outcome.start == RemovalOutcome::Start::NothingToDo)
+        outcome.installedAfter = installedBundleNames(folders);
+    return outcome;
+}
+
+RemovalOutcome deleteProducts(const std::vector<Product*>& products, const PluginFolders& folders,
+                              const PathRemover& remove, const Waiter& wait)
+{
+    return removePlanned(planProducts(products, folders), folders, remove, wait);
 }
 
 PathRemover privilegedRemover(std::shared_ptr<AuthorizationBackend> backend, std::string scriptPath, LogSink log)
 {
     return [backend = std::move(backend), script = std::move(scriptPath),
-            log = std::move(log)](const std::vector<std::string>& paths) {
-        return removeFilesWithElevatedPrivileges(paths, *backend, script, log);
+            log = std::move(log)](const std::vector<std::string>& paths, const Waiter& wait) {
+        return removeAndReport(paths, *backend, script, log, wait);
     };
 }
 

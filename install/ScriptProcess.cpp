@@ -1,8 +1,10 @@
 #include "ScriptProcess.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -19,6 +21,12 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     void reset()
     {
         if (fd_ >= 0)
@@ -30,29 +38,6 @@ private:
     int fd_;
 };
 
-bool awaitLine(int fd, const std::string& wanted)
-{
-    std::string line;
-    char buf[512];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        for (ssize_t k = 0; k < n; ++k) {
-            if (buf[k] != '\n') {
-                if (line.size() < 4096)
-                    line.push_back(buf[k]);
-                continue;
-            }
-            if (line == wanted)
-                return true;
-            line.clear();
-        }
-    }
-}
-
 int waitForExit(pid_t pid)
 {
     int status = 0;
@@ -61,9 +46,77 @@ int waitForExit(pid_t pid)
     return status;
 }
 
+void reapInBackground(pid_t pid)
+{
+    std::thread([pid] { waitForExit(pid); }).detach();
+}
+
+// Standard input from memory: a file that holds input, read from its start.
+int inputFile(const std::string& input)
+{
+    Fd fd(::memfd_create("rq-input", MFD_CLOEXEC));
+    if (fd.get() < 0)
+        return -1;
+    std::size_t done = 0;
+    while (done < input.size()) {
+        const ssize_t n = ::write(fd.get(), input.data() + done, input.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return -1;
+        done += static_cast<std::size_t>(n);
+    }
+    ::lseek(fd.get(), 0, SEEK_SET);
+    return fd.release();
+}
+
+constexpr std::size_t kSaidLimit = 4096;
+
 }  // namespace
 
-StartOutcome startAndAwaitAnnouncement(const std::vector<std::string>& argv, const std::string& startedLine)
+RunningTool::RunningTool(int pid, int fd, std::string pending) : pid_(pid), fd_(fd), pending_(std::move(pending)) {}
+
+RunningTool::~RunningTool()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!reaped_)
+        reapInBackground(pid_);
+}
+
+bool RunningTool::readToEnd(const std::function<void(const char*, std::size_t)>& sink, const Waiter& wait)
+{
+    if (!pending_.empty()) {
+        sink(pending_.data(), pending_.size());
+        pending_.clear();
+    }
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd_, buf, sizeof buf);
+        if (n > 0) {
+            sink(buf, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return true;
+        if (!wait(fd_))
+            return false;
+    }
+}
+
+int RunningTool::reap()
+{
+    const int status = waitForExit(pid_);
+    reaped_ = true;
+    return status;
+}
+
+StartOutcome startAndAwaitAnnouncement(const std::vector<std::string>& argv, const std::string& startedLine,
+                                       const std::string& input, const Waiter& wait)
 {
     if (argv.empty())
         return {StartOutcome::Kind::SpawnFailed, EINVAL};
@@ -73,11 +126,18 @@ StartOutcome startAndAwaitAnnouncement(const std::vector<std::string>& argv, con
         return {StartOutcome::Kind::SpawnFailed, errno};
     Fd readEnd(fds[0]);
     Fd writeEnd(fds[1]);
+    Fd in(input.empty() ? -1 : inputFile(input));
+    if (!input.empty() && in.get() < 0)
+        return {StartOutcome::Kind::SpawnFailed, errno ? errno : EIO};
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (in.get() >= 0)
+        posix_spawn_file_actions_adddup2(&actions, in.get(), STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), STDERR_FILENO);
 
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
@@ -91,17 +151,54 @@ StartOutcome startAndAwaitAnnouncement(const std::vector<std::string>& argv, con
     if (rc != 0)
         return {StartOutcome::Kind::SpawnFailed, rc};
     writeEnd.reset();
+    in.reset();
+    ::fcntl(readEnd.get(), F_SETFL, ::fcntl(readEnd.get(), F_GETFL) | O_NONBLOCK);
 
-    if (awaitLine(readEnd.get(), startedLine)) {
-        readEnd.reset();
-        std::thread([pid] { waitForExit(pid); }).detach();
-        return {StartOutcome::Kind::Started, 0, pid};
+    StartOutcome outcome{StartOutcome::Kind::Exited, 0, pid};
+    std::string line;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(readEnd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (wait(readEnd.get()))
+                continue;
+            // Given up: stop the start (before the script runs nothing has been touched).
+            ::kill(pid, SIGTERM);
+            reapInBackground(pid);
+            outcome.kind = StartOutcome::Kind::Abandoned;
+            return outcome;
+        }
+        if (n <= 0)
+            break;
+        for (ssize_t k = 0; k < n; ++k) {
+            if (buf[k] != '\n') {
+                if (line.size() < kSaidLimit)
+                    line.push_back(buf[k]);
+                continue;
+            }
+            if (line == startedLine) {
+                outcome.kind = StartOutcome::Kind::Started;
+                outcome.tool = std::make_unique<RunningTool>(pid, readEnd.release(),
+                                                             std::string(buf + k + 1, static_cast<std::size_t>(n - k - 1)));
+                return outcome;
+            }
+            if (outcome.said.size() < kSaidLimit)
+                outcome.said += line + "\n";
+            line.clear();
+        }
     }
+    if (!line.empty() && outcome.said.size() < kSaidLimit)
+        outcome.said += line;
     const int status = waitForExit(pid);
-    if (WIFSIGNALED(status))
-        return {StartOutcome::Kind::Killed, WTERMSIG(status), pid};
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return {StartOutcome::Kind::Exited, code, pid};
+    if (WIFSIGNALED(status)) {
+        outcome.kind = StartOutcome::Kind::Killed;
+        outcome.code = WTERMSIG(status);
+    } else {
+        outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return outcome;
 }
 
 }  // namespace rq

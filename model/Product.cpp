@@ -27,8 +27,12 @@ void addText(QWidget* row, const QRect& frame, const QString& text, const char* 
 
 // Made inside the table it will show in: a widget made as a window and moved in later costs far
 // more. Row frames use the table's top-down axis.
-Product::Product(const QString& name, const QString& version, InstalledProducts* parent)
-    : RowView(parent ? parent->rowHost() : nullptr), parent(parent), name(name), aButton(nullptr)
+Product::Product(const QString& name, const QString& version, InstalledProducts* parent, std::string bundleName)
+    : RowView(parent ? parent->rowHost() : nullptr),
+      parent(parent),
+      name(name),
+      bundleName_(bundleName.empty() ? name.toStdString() : std::move(bundleName)),
+      aButton(nullptr)
 {
     hide();  // shown when the table places it
     resize(kWidth, kHeight);

@@ -3,6 +3,7 @@
 #include "ui/RowView.h"
 
 #include <QString>
+#include <string>
 
 class QCheckBox;
 
@@ -17,13 +18,16 @@ class Product : public RowView {
 
 public:
     // parent: the collection that will hold the product (not owned; it owns the product).
-    Product(const QString& name, const QString& version, InstalledProducts* parent);
+    // bundleName: the exact bytes of its CFBundleName, when the name shown cannot carry them.
+    Product(const QString& name, const QString& version, InstalledProducts* parent, std::string bundleName = {});
 
     // Pointer handlers of the row. Nothing registers pointer tracking, so rows never call them.
     void mouseEntered();
     void mouseExited();
 
     const QString& getName() const { return name; }
+    // The exact bytes of its CFBundleName: what finds its bundles.
+    const std::string& getBundleName() const { return bundleName_; }
     bool getSelectedState() const { return isSelected; }
     // The tick box's action: the opposite of the stored tick.
     void select();
@@ -39,6 +43,7 @@ public:
 private:
     InstalledProducts* parent;
     QString name;
+    std::string bundleName_;
     QCheckBox* aButton;  // owned by this row as a child widget
     bool isSelected = false;
 };

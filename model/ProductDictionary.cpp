@@ -2,10 +2,13 @@
 
 #include "ui/Colours.h"
 
+#include <set>
+
 namespace rq {
 
-InstalledProducts::InstalledProducts(ProductTable* tableView, SelectionListener* parent, Deleter deleter)
-    : parent(parent), theTableView(tableView), deleter_(std::move(deleter))
+InstalledProducts::InstalledProducts(ProductTable* tableView, SelectionListener* parent, Deleter deleter,
+                                     Planner planner)
+    : parent(parent), theTableView(tableView), deleter_(std::move(deleter)), planner_(std::move(planner))
 {
 }
 
@@ -31,7 +34,21 @@ void InstalledProducts::selectAllProducts(signed char flag)
         product->makeSelected(flag);
 }
 
-void InstalledProducts::removeSelectedProducts()
+std::vector<Product*> InstalledProducts::selectedProducts() const
+{
+    std::vector<Product*> list;
+    for (const auto& [key, product] : myDict)
+        if (product->getSelectedState())
+            list.push_back(product.get());
+    return list;
+}
+
+RemovalPlan InstalledProducts::planSelectedProducts() const
+{
+    return planner_ ? planner_(selectedProducts()) : RemovalPlan{};
+}
+
+void InstalledProducts::removeSelectedProducts(const RemovalPlan* plan)
 {
     std::vector<std::pair<QString, std::unique_ptr<Product>>> removed;
     for (auto it = myDict.begin(); it != myDict.end();) {
@@ -48,12 +65,16 @@ void InstalledProducts::removeSelectedProducts()
     list.reserve(removed.size());
     for (const auto& entry : removed)
         list.push_back(entry.second.get());
-    const bool started = deleter_ ? deleter_(list) : false;
-    if (!started) {
-        for (auto& entry : removed)
+    lastRemoval_ = deleter_ ? deleter_(list, plan) : RemovalOutcome::notStarted(RemovalOutcome::Start::Unavailable);
+
+    // Once a removal is over, what is listed is what is on disk; one that never began changed nothing.
+    const bool over = lastRemoval_.started() || lastRemoval_.start == RemovalOutcome::Start::NothingToDo;
+    const std::set<std::string> installed(lastRemoval_.installedAfter.begin(), lastRemoval_.installedAfter.end());
+    for (auto& entry : removed) {
+        if (!over || installed.count(entry.second->getBundleName()))
             myDict.emplace(std::move(entry.first), std::move(entry.second));
-        sortedValid_ = false;
     }
+    sortedValid_ = false;
 }
 
 qint64 InstalledProducts::getProductCount() const { return static_cast<qint64>(myDict.size()); }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Product.h"
+#include "install/RemovalPlan.h"
+#include "install/RemovalReport.h"
 #include "ui/ProductTable.h"
 
 #include <QPointer>
@@ -23,10 +25,13 @@ public:
 // The installed products keyed by bundle name; also the product table's data source and delegate.
 class InstalledProducts : public TableDataSource, public TableDelegate {
 public:
-    // Removes the bundles of products just taken out; true when the removal was started.
-    using Deleter = std::function<bool(const std::vector<Product*>& products)>;
+    // Removes the bundles of products just taken out (by plan, when one was made for them) and
+    // reports what became of them.
+    using Deleter = std::function<RemovalOutcome(const std::vector<Product*>& products, const RemovalPlan* plan)>;
+    // What removing these products would take from the disk.
+    using Planner = std::function<RemovalPlan(const std::vector<Product*>& products)>;
 
-    InstalledProducts(ProductTable* tableView, SelectionListener* parent, Deleter deleter);
+    InstalledProducts(ProductTable* tableView, SelectionListener* parent, Deleter deleter, Planner planner = {});
     ~InstalledProducts() override;
     InstalledProducts(const InstalledProducts&) = delete;
     InstalledProducts& operator=(const InstalledProducts&) = delete;
@@ -35,9 +40,15 @@ public:
     // Stores product under key, replacing (and destroying) any product stored there before.
     void setValue(std::unique_ptr<Product> product, const QString& key);
     void selectAllProducts(signed char flag);
-    // Takes the ticked products out and has their bundles removed. When the removal could not be
-    // started, they go back in with their ticks: a removal that did not happen is never shown as done.
-    void removeSelectedProducts();
+    // The plan for the ticked products, in the order removeSelectedProducts takes them.
+    RemovalPlan planSelectedProducts() const;
+    // Takes the ticked products out and has their bundles removed (by plan, when it was made for
+    // them). When the removal could not be started they go back in with their ticks, and once it is
+    // over each one whose bundle the VST folder still lists goes back too: a removal that did not
+    // happen is never shown as done.
+    void removeSelectedProducts(const RemovalPlan* plan = nullptr);
+    // What became of the last removal.
+    const RemovalOutcome& lastRemoval() const { return lastRemoval_; }
     qint64 getProductCount() const;
     qint64 getSelectedCount() const;
     QStringList allKeys() const;
@@ -60,7 +71,11 @@ private:
     QPointer<ProductTable> theTableView;  // the table that shows the products; not owned
     // QString orders by UTF-16 code unit, case-sensitively: the order the table shows.
     std::map<QString, std::unique_ptr<Product>> myDict;
+    std::vector<Product*> selectedProducts() const;
+
     Deleter deleter_;
+    Planner planner_;
+    RemovalOutcome lastRemoval_;
     std::vector<Product*> sorted_;  // row order, kept until the mapping changes
     bool sortedValid_ = false;
 };

@@ -63,7 +63,7 @@ TEST(AppStart, ClosingTheWindowEndsTheApplicationAfterOneMainView)
         });
         MainViewServices services;
         services.folders = folders;
-        services.remover = [](const std::vector<std::string>&) { return true; };
+        services.remover = [](const std::vector<std::string>& paths, const Waiter&) { return removeForTest(paths); };
         return services;
     });
     EXPECT_EQ(rc, 0);
@@ -79,7 +79,7 @@ TEST(AppStart, DelegateMakesTheMainViewOnceAndOnlyAfterLaunching)
     TempTree tree;
     MainViewServices services;
     services.folders = tree.makeFolders();
-    services.remover = [](const std::vector<std::string>&) { return true; };
+    services.remover = [](const std::vector<std::string>& paths, const Waiter&) { return removeForTest(paths); };
     Window window;
     window.setBackgroundColor(Qt::red);
     AppDelegate delegate(services);

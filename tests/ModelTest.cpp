@@ -16,12 +16,13 @@ struct Collection {
     CountingListener listener;
     std::vector<QStringList> deleted;
     bool removalStarts = true;
-    InstalledProducts products{&table, &listener, [this](const std::vector<Product*>& list) {
+    InstalledProducts products{&table, &listener, [this](const std::vector<Product*>& list, const RemovalPlan*) {
                                    QStringList names;
                                    for (const Product* p : list)
                                        names << p->getName();
                                    deleted.push_back(names);
-                                   return removalStarts;
+                                   return removalStarts ? RemovalOutcome::allRemoved({})
+                                                        : RemovalOutcome::notStarted(RemovalOutcome::Start::Dismissed);
                                }};
 
     Product* add(const QString& name)

@@ -6,6 +6,7 @@
 #include "support/TempTree.h"
 
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,6 +25,7 @@ struct RecordingBackend : AuthorizationBackend {
     AuthFlags copyFlags = 0, freeFlags = 0;
     std::string tool;
     std::vector<std::string> arguments;
+    std::string input;
 
     AuthStatus create(AuthFlags flags, AuthRef& ref) override
     {
@@ -39,11 +41,12 @@ struct RecordingBackend : AuthorizationBackend {
         return copyStatus;
     }
     AuthStatus executeWithPrivileges(AuthRef ref, const std::string& t, AuthFlags flags,
-                                     const std::vector<std::string>& args) override
+                                     const std::vector<std::string>& args, ToolChannel* channel) override
     {
         calls.push_back("execute:" + std::to_string(ref) + ":" + std::to_string(flags));
         tool = t;
         arguments = args;
+        input = channel ? channel->input : std::string();
         return executeStatus;
     }
     AuthStatus free(AuthRef ref, AuthFlags flags) override
@@ -114,7 +117,7 @@ TEST(PrivilegedRemoval, EmptyListStillAsksAndStartsTheScriptAlone)
     EXPECT_EQ(backend.arguments, std::vector<std::string>{"/s.sh"});
 }
 
-TEST(PkexecAuthorization, UsesTheDedicatedActionOnlyWhenInstalled)
+TEST(PkexecAuthorization, TheInstalledScriptRunsOnlyUnderItsOwnActionAndNeverThroughTheShell)
 {
     TempTree tree;
     writeFile(tree / "helper.sh", "#!/bin/sh\n");
@@ -126,13 +129,36 @@ TEST(PkexecAuthorization, UsesTheDedicatedActionOnlyWhenInstalled)
     PkexecAuthorization installed({"/usr/bin/pkexec", helper, (tree / "action.policy").string()});
     EXPECT_EQ(installed.commandLine("/bin/sh", args), (std::vector<std::string>{"/usr/bin/pkexec", helper, "/p 1", "-p2"}));
 
-    PkexecAuthorization noPolicy({"/usr/bin/pkexec", helper, (tree / "missing.policy").string()});
-    EXPECT_EQ(noPolicy.commandLine("/bin/sh", args),
-              (std::vector<std::string>{"/usr/bin/pkexec", "/bin/sh", helper, "/p 1", "-p2"}));
-
-    PkexecAuthorization otherScript({"/usr/bin/pkexec", helper, (tree / "action.policy").string()});
-    EXPECT_EQ(otherScript.commandLine("/bin/sh", {"/build/removeProduct.sh"}),
+    // A build tree's script is named by no action: polkit's generic one runs the shell on it.
+    EXPECT_EQ(installed.commandLine("/bin/sh", {"/build/removeProduct.sh"}),
               (std::vector<std::string>{"/usr/bin/pkexec", "/bin/sh", "/build/removeProduct.sh"}));
+
+    const struct {
+        const char* title;
+        std::function<void()> spoil;
+        const char* said;
+    } unusable[] = {
+        {"the action is missing", [&] { std::filesystem::remove(tree / "action.policy"); }, "polkit action"},
+        {"the script is not executable",
+         [&] { std::filesystem::permissions(tree / "helper.sh", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); },
+         "not executable"},
+        {"others may write the script",
+         [&] { std::filesystem::permissions(tree / "helper.sh", std::filesystem::perms::all); }, "other than root"},
+        {"the script is missing", [&] { std::filesystem::remove(tree / "helper.sh"); }, "missing"},
+    };
+    for (const auto& c : unusable) {
+        writeFile(tree / "action.policy", "<policyconfig/>");
+        writeFile(tree / "helper.sh", "#!/bin/sh\n");
+        std::filesystem::permissions(tree / "helper.sh", std::filesystem::perms::owner_all);
+        c.spoil();
+        std::string problem;
+        EXPECT_TRUE(installed.commandLine("/bin/sh", args, &problem).empty()) << c.title << ": no fallback to the shell";
+        EXPECT_NE(problem.find(c.said), std::string::npos) << c.title << ": " << problem;
+        // The window names it: the removal was not started for a reason that is not the user's.
+        const RemovalOutcome outcome = removeAndReport({"/x"}, installed, helper, [](const std::string&) {});
+        EXPECT_TRUE(outcome.startProblem()) << c.title;
+        EXPECT_EQ(outcome.problem, problem) << c.title;
+    }
 }
 
 TEST(PkexecAuthorization, NoPkexecFailsAtCreate)
@@ -173,16 +199,28 @@ TEST(ScriptProcess, ReturnsOnceStartedWithoutWaitingAndReapsTheChild)
     TempTree tree;
     const auto script = tree / "slow.sh";
     writeFile(script, std::string("printf 'noise\\n%s\\n' '") + generated::kScriptStartedLine +
-                          "'\nexec >/dev/null\nsleep 2\nprintf done > \"$1\"\n");
+                          "'\nsleep 1\nprintf 'after\\n'\nprintf done > \"$1\"\n");
     const auto marker = tree / "done";
-    const StartOutcome outcome =
-        startAndAwaitAnnouncement({"/bin/sh", script.string(), marker.string()}, generated::kScriptStartedLine);
+    StartOutcome outcome = startAndAwaitAnnouncement({"/bin/sh", script.string(), marker.string()},
+                                                     generated::kScriptStartedLine, {}, pollWaiter);
     ASSERT_EQ(outcome.kind, StartOutcome::Kind::Started);
+    EXPECT_EQ(outcome.said, "noise\n") << "what came before the start line";
     EXPECT_FALSE(std::filesystem::exists(marker)) << "returned before the script finished";
-    for (int i = 0; i < 200 && !processGone(outcome.pid); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string rest;
+    EXPECT_TRUE(outcome.tool->readToEnd([&](const char* d, std::size_t n) { rest.append(d, n); }, pollWaiter));
+    EXPECT_EQ(rest, "after\n");
+    EXPECT_EQ(WEXITSTATUS(outcome.tool->reap()), 0);
     EXPECT_TRUE(std::filesystem::exists(marker));
     EXPECT_TRUE(processGone(outcome.pid));
+
+    // Dropped while it runs, a started program is still reaped.
+    StartOutcome dropped = startAndAwaitAnnouncement({"/bin/sh", script.string(), (tree / "done2").string()},
+                                                     generated::kScriptStartedLine);
+    ASSERT_EQ(dropped.kind, StartOutcome::Kind::Started);
+    dropped.tool.reset();
+    for (int i = 0; i < 400 && !processGone(dropped.pid); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(processGone(dropped.pid));
 }
 
 TEST(ScriptProcess, TypedOutcomesOfStartsThatNeverAnnounce)

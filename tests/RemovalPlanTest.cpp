@@ -4,6 +4,8 @@
 #include "model/ProductDictionary.h"
 #include "support/TempTree.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace rq;
@@ -90,7 +92,7 @@ TEST(RemovalPlan, ReadsEachInfoPlistAtMostOnceAndMatchesFreshSearches)
     EXPECT_EQ(plan.paths, fresh);
 }
 
-TEST(DeleteProducts, HandsEveryPathOnEvenWhenNoneWasFound)
+TEST(DeleteProducts, AnEmptyPlanStartsNothingAndTheRestGoInOneRemoval)
 {
     ThreeFolders t;
     ProductTable table;
@@ -98,18 +100,42 @@ TEST(DeleteProducts, HandsEveryPathOnEvenWhenNoneWasFound)
     Product echo("Echo", "1", &owner);
     Product none("Nowhere", "1", &owner);
     std::vector<std::vector<std::string>> handed;
-    const PathRemover remover = [&](const std::vector<std::string>& p) {
+    const PathRemover remover = [&](const std::vector<std::string>& p, const Waiter&) {
         handed.push_back(p);
-        return true;
+        return RemovalOutcome::allRemoved(p);
     };
-    EXPECT_TRUE(deleteProducts({&none}, t.f, remover));
-    EXPECT_TRUE(deleteProducts({}, t.f, remover));
-    EXPECT_TRUE(deleteProducts({&echo, &none}, t.f, remover));
-    ASSERT_EQ(handed.size(), 3u);
-    EXPECT_TRUE(handed[0].empty());
-    EXPECT_TRUE(handed[1].empty());
-    EXPECT_EQ(handed[2].size(), 3u);
-    EXPECT_FALSE(deleteProducts({&echo}, t.f, [](const auto&) { return false; }));
+    EXPECT_EQ(deleteProducts({&none}, t.f, remover).start, RemovalOutcome::Start::NothingToDo);
+    EXPECT_EQ(deleteProducts({}, t.f, remover).start, RemovalOutcome::Start::NothingToDo);
+    EXPECT_TRUE(handed.empty()) << "no path: no rights asked, no script started";
+    const RemovalOutcome outcome = deleteProducts({&echo, &none}, t.f, remover);
+    EXPECT_TRUE(outcome.started());
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], (std::vector<std::string>{t.vst("Echo.vst"), t.aax("Echo.aaxplugin"), t.au("Echo.component")}));
+    EXPECT_NE(std::find(outcome.installedAfter.begin(), outcome.installedAfter.end(), "Echo"), outcome.installedAfter.end())
+        << "the bundle was not really deleted, so the read-back still lists it";
+}
+
+TEST(DeleteProducts, FindsANameThatIsNotValidUtf8ByItsBytes)
+{
+    TempTree tree;
+    const PluginFolders f = tree.makeFolders();
+    // An XML list declared ISO-8859-1: the name's bytes are not UTF-8.
+    const std::string latin1Name = "Caf\xe9 Reverb";
+    const std::string plist = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<plist version=\"1.0\"><dict>"
+                              "<key>CFBundleName</key><string>" + latin1Name + "</string>"
+                              "<key>CFBundleVersion</key><string>1.0</string></dict></plist>\n";
+    for (const auto& bundle : {f.vst / "Cafe.vst", f.aax / "Cafe.aaxplugin", f.components / "Cafe.component"})
+        writeFile(bundle / "Contents/Info.plist", plist);
+    ProductTable table;
+    InstalledProducts products(&table, nullptr, nullptr);
+    PopulateProductDictionary(&products, f);
+    ASSERT_EQ(products.getProductCount(), 1);
+    Product* cafe = products.productFor(products.allKeys().front());
+    EXPECT_TRUE(cafe->getName().contains(QChar::ReplacementCharacter)) << "only the display text is mended";
+    EXPECT_EQ(cafe->getBundleName(), latin1Name);
+    EXPECT_EQ(planProducts({cafe}, f).paths,
+              (std::vector<std::string>{(f.vst / "Cafe.vst").string(), (f.aax / "Cafe.aaxplugin").string(),
+                                        (f.components / "Cafe.component").string()}));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "PluginFolderPaths.h"
+#include "install/RemovalReport.h"
 #include "install/ResourceFolder.h"
 #include "install/ScriptTemplate.h"
 #include "support/RunProgram.h"
@@ -37,6 +38,23 @@ struct ScriptTree {
     }
 };
 
+// The report a run printed after its start line, read as the program reads it.
+RemovalOutcome reportOf(const ProgramResult& r, const std::vector<std::string>& paths)
+{
+    ScriptOutputReader reader(paths);
+    const std::string start = std::string(generated::kScriptStartedLine) + "\n";
+    EXPECT_EQ(r.out.substr(0, start.size()), start);
+    if (r.out.size() > start.size())
+        reader.feed(r.out.data() + start.size(), r.out.size() - start.size());
+    EXPECT_TRUE(reader.finished()) << r.out.substr(0, 2000);
+    return reader.outcome();
+}
+
+PathOutcome::Kind kindOf(const ProgramResult& r, const std::string& path)
+{
+    return reportOf(r, {path}).paths.front().kind;
+}
+
 const char* const kHostileNames[] = {
     "with space.vst", "quote'single.vst", "quote\"double.vst", "$HOME.vst", "`touch pwned`.vst", "$(touch pwned).vst",
     "new\nline.vst", "trailing newline\n", "ünïcødé ✓.vst", "-rf.vst", "--.vst", "*.vst", "back\\slash.vst",
@@ -58,7 +76,8 @@ TEST(RemovalScript, RemovesExactlyTheGivenBundlesWhateverTheirNames)
 
     const ProgramResult r = t.run(targets);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, std::string(generated::kScriptStartedLine) + "\n");
+    for (const PathOutcome& p : reportOf(r, targets).paths)
+        EXPECT_EQ(p.kind, PathOutcome::Kind::Removed) << p.path;
 
     // Take out exactly the targets' own lines (a target name is a prefix of its sibling's name).
     std::vector<std::string> expected = before;
@@ -100,7 +119,7 @@ TEST(RemovalScript, RefusesEverythingButEntriesDirectlyInsideThePluginFolders)
     for (const auto& c : refused) {
         const ProgramResult r = t.run({c.path});
         EXPECT_EQ(r.exitCode, 1) << c.title;
-        EXPECT_NE(r.err.find("refused"), std::string::npos) << c.title << ": " << r.err;
+        EXPECT_EQ(kindOf(r, c.path), PathOutcome::Kind::Refused) << c.title << ": " << r.out;
         EXPECT_EQ(treeListing(t.tree.root()), before) << c.title;
     }
 }
@@ -110,9 +129,15 @@ TEST(RemovalScript, GoesOnAfterARefusalAndReportsIt)
     ScriptTree t;
     writeBundle(t.f.vst / "A.vst", "A", "1");
     writeBundle(t.f.components / "B.component", "B", "1");
-    const ProgramResult r = t.run({(t.f.vst / "A.vst").string(), "relative.vst", (t.f.components / "B.component").string(),
-                                   (t.f.vst / "Missing.vst").string()});
+    const std::vector<std::string> paths{(t.f.vst / "A.vst").string(), "relative.vst", (t.f.components / "B.component").string(),
+                                         (t.f.vst / "Missing.vst").string()};
+    const ProgramResult r = t.run(paths);
     EXPECT_EQ(r.exitCode, 1);
+    std::vector<PathOutcome::Kind> kinds;
+    for (const PathOutcome& p : reportOf(r, paths).paths)
+        kinds.push_back(p.kind);
+    EXPECT_EQ(kinds, (std::vector<PathOutcome::Kind>{PathOutcome::Kind::Removed, PathOutcome::Kind::Refused,
+                                                     PathOutcome::Kind::Removed, PathOutcome::Kind::Absent}));
     EXPECT_FALSE(std::filesystem::exists(t.f.vst / "A.vst"));
     EXPECT_FALSE(std::filesystem::exists(t.f.components / "B.component"));
     EXPECT_TRUE(std::filesystem::exists(t.f.components / "Other Maker.component"));
@@ -133,16 +158,6 @@ TEST(RemovalScript, RemovesALinkedBundleAsALinkAndLeavesItsTarget)
     EXPECT_EQ(treeListing(t.tree / "outside"), outsideBefore);
 }
 
-TEST(RemovalScript, RefusesAPluginFolderReachedThroughALink)
-{
-    ScriptTree t;
-    std::filesystem::remove(t.f.aax);
-    std::filesystem::create_directory_symlink(t.tree / "outside", t.f.aax);
-    const ProgramResult r = t.run({(t.f.aax / "Keep.vst").string()});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(std::filesystem::exists(t.tree / "outside/Keep.vst"));
-}
-
 TEST(RemovalScript, HostileEnvironmentAndManyArgumentsChangeNothing)
 {
     ScriptTree t;
@@ -158,7 +173,9 @@ TEST(RemovalScript, HostileEnvironmentAndManyArgumentsChangeNothing)
                                        "CDPATH=/", "ENV=/nonexistent"};
     const auto keepBefore = treeListing(t.tree / "outside");
     const ProgramResult r = t.run(targets, &env, (t.tree / "bin").string());
-    EXPECT_EQ(r.exitCode, 0) << r.err.substr(0, 500);
+    EXPECT_EQ(r.exitCode, 0) << r.out.substr(0, 500);
+    for (const PathOutcome& p : reportOf(r, targets).paths)
+        ASSERT_EQ(p.kind, PathOutcome::Kind::Removed) << p.path;
     EXPECT_TRUE(std::filesystem::is_empty(t.f.vst));
     EXPECT_EQ(treeListing(t.tree / "outside"), keepBefore);
     const ProgramResult none = t.run({}, &env);

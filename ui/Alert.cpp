@@ -12,6 +12,8 @@ int MessageBoxAlertRunner::runModal(const Alert& alert, QWidget* parent)
     box.setText(alert.messageText);
     box.setInformativeText(alert.informativeText);
     box.setIcon(alert.cautionIcon ? QMessageBox::Warning : QMessageBox::NoIcon);
+    if (!alert.detailedText.isEmpty())
+        box.setDetailedText(alert.detailedText);
     QList<QPushButton*> buttons;
     for (const QString& title : alert.buttons) {
         const bool cancel = title == QLatin1String("Cancel");

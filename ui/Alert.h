@@ -9,11 +9,13 @@ namespace rq {
 
 // A modal alert: buttons in the order added, the first the default; a button titled "Cancel" also
 // answers Escape. The response is 1000 for the first button, 1001 for the second, and so on.
+// detailedText, when set, is offered behind a button of the alert's own.
 struct Alert {
     QString messageText;
     QString informativeText;
     QStringList buttons;
     bool cautionIcon = false;
+    QString detailedText;
 };
 
 inline constexpr int kAlertFirstButtonReturn = 1000;

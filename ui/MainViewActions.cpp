@@ -1,5 +1,8 @@
 #include "RemoveQuorvaneViewController.h"
 
+#include "RemovalProgress.h"
+#include "RemovalText.h"
+
 #include <cstdint>
 
 namespace rq {
@@ -14,17 +17,26 @@ void RemoveQuorvane::selectAll()
 void RemoveQuorvane::removeSelected()
 {
     const auto n = static_cast<std::int32_t>(productDictionary->getSelectedCount());
+    // Planned once, before asking: the details say exactly what OK removes.
+    const RemovalPlan plan = productDictionary->planSelectedProducts();
     Alert alert;
     alert.buttons = {QStringLiteral("Cancel"), QStringLiteral("OK")};
     alert.messageText = QStringLiteral("Deleting %1 Products").arg(n);
     alert.informativeText = QStringLiteral("This action will remove %1 Quorvane plug-ins from your computer.").arg(n);
     alert.cautionIcon = true;
-    MessageBoxAlertRunner messageBoxes;
-    AlertRunner& runner = services_.alerts ? *services_.alerts : messageBoxes;
-    if (runner.runModal(alert, this) == kAlertSecondButtonReturn) {
-        productDictionary->removeSelectedProducts();
+    alert.detailedText = describePlan(plan);
+    if (alertRunner().runModal(alert, this) == kAlertSecondButtonReturn) {
+        {
+            RemovalProgress progress(this, n);
+            progress.show();
+            productDictionary->removeSelectedProducts(&plan);
+        }
         reloadTable();
         updateProductCount();
+        if (removalAbandoned_)
+            return;  // the application is quitting; the removal goes on by itself
+        if (const std::optional<Alert> report = removalReport(plan, productDictionary->lastRemoval()))
+            alertRunner().runModal(*report, this);
     }
 }
 

@@ -4,11 +4,14 @@
 #include "Colours.h"
 #include "FlippedFrame.h"
 #include "Fonts.h"
+#include "RemovalProgress.h"
+#include "RemovalText.h"
 #include "TextView.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <cstdint>
 
 namespace rq {
@@ -41,11 +44,25 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     tableView->setGeometry(0, 0, 480, 1600);
     const PluginFolders folders = services_.folders;
     const PathRemover remover = services_.remover;
+    // While the removal runs (the authentication dialog included) the window keeps painting.
+    const Waiter wait = [this](int fd) {
+        const bool ready = waitWithEventLoop(fd);
+        removalAbandoned_ = removalAbandoned_ || !ready;
+        return ready;
+    };
     productDictionary = std::make_unique<InstalledProducts>(
-        tableView, this, [folders, remover](const std::vector<Product*>& list) {
-            return deleteProducts(list, folders, remover);
-        });
-    PopulateProductDictionary(productDictionary.get(), folders);
+        tableView, this,
+        [folders, remover, wait](const std::vector<Product*>& list, const RemovalPlan* plan) {
+            return plan ? removePlanned(*plan, folders, remover, wait) : deleteProducts(list, folders, remover, wait);
+        },
+        [folders](const std::vector<Product*>& list) { return planProducts(list, folders); });
+    std::string refused;
+    PopulateProductDictionary(productDictionary.get(), folders, &refused);
+    if (!refused.empty()) {
+        // Said once the window is up, not while it is being built.
+        const Alert notice = unsafeFolderNotice(QString::fromStdString(folders.vst.string()), QString::fromStdString(refused));
+        QTimer::singleShot(0, this, [this, notice] { alertRunner().runModal(notice, this); });
+    }
 
     ourWindow = window;
     minHeight = 420;
@@ -112,6 +129,11 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
 }
 
 RemoveQuorvane::~RemoveQuorvane() = default;
+
+AlertRunner& RemoveQuorvane::alertRunner()
+{
+    return services_.alerts ? *services_.alerts : messageBoxes_;
+}
 
 int RemoveQuorvane::getRequiredHeight() const
 {

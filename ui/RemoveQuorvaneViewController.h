@@ -56,11 +56,15 @@ private:
     TextView* productCount = nullptr;
     TextView* allProductsHeader = nullptr;
     TextView* versionHeader = nullptr;
+    AlertRunner& alertRunner();
+
     bool allSelected = false;
     int rowHeight = 28;
     int minHeight = 420;
     int maxHeight = 800;
     MainViewServices services_;
+    MessageBoxAlertRunner messageBoxes_;
+    bool removalAbandoned_ = false;  // the application began to quit while a removal ran
 };
 
 }  // namespace rq

@@ -6,6 +6,15 @@ namespace rq::test {
 
 QString MainViewFixture::counter() const { return find<TextView>("productCount")->string(); }
 
+RemovalOutcome removeForTest(const std::vector<std::string>& paths)
+{
+    for (const std::string& p : paths) {
+        std::error_code ec;
+        std::filesystem::remove_all(p, ec);
+    }
+    return RemovalOutcome::allRemoved(paths);
+}
+
 std::vector<std::string> productNames(int count)
 {
     std::vector<std::string> names;

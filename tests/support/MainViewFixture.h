@@ -12,6 +12,9 @@
 
 namespace rq::test {
 
+// Deletes the paths at once, as a removal that succeeds does, and says so.
+RemovalOutcome removeForTest(const std::vector<std::string>& paths);
+
 // Answers alerts without a person and remembers what they asked.
 struct ScriptedAlerts : AlertRunner {
     int answer = kAlertFirstButtonReturn;
@@ -39,9 +42,9 @@ struct MainViewFixture {
             writeBundle(folders.vst / (n + ".vst"), n, "v" + n);
         MainViewServices services;
         services.folders = folders;
-        services.remover = [this](const std::vector<std::string>& paths) {
+        services.remover = [this](const std::vector<std::string>& paths, const Waiter&) {
             removals.push_back(paths);
-            return removalStarts;
+            return removalStarts ? removeForTest(paths) : RemovalOutcome::notStarted(RemovalOutcome::Start::Dismissed);
         };
         if (!realAlerts)
             services.alerts = alerts;
@@ -61,5 +64,6 @@ struct MainViewFixture {
 };
 
 std::vector<std::string> productNames(int count);
+
 
 }  // namespace rq::test

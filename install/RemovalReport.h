@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace rq {
+
+// What became of one path handed to the removal script.
+struct PathOutcome {
+    enum class Kind {
+        Removed,     // deleted
+        Absent,      // it was not there any more
+        Refused,     // the script would not touch it
+        Failed,      // the system would not let it go
+        Unreported,  // the script ended, or the program stopped listening, before it said
+    };
+    std::string path;
+    Kind kind = Kind::Unreported;
+    std::string why;
+
+    // Whether the bundle may still be on disk.
+    bool remains() const { return kind == Kind::Refused || kind == Kind::Failed || kind == Kind::Unreported; }
+};
+
+// The whole removal: whether the script started and, when it did, every path's outcome.
+struct RemovalOutcome {
+    enum class Start {
+        Started,
+        NothingToDo,    // no path: no rights asked, no script started
+        Dismissed,      // the user dismissed the authentication dialog
+        NotAuthorized,  // the rights were not granted
+        Unavailable,    // the means to ask for them or to start the script are missing or failed
+    };
+    Start start = Start::Unavailable;
+    std::string problem;                // for Unavailable (and NotAuthorized), in plain words
+    std::vector<PathOutcome> paths;     // in the order handed over
+    bool finished = false;              // the script said it was done
+    std::vector<std::string> installedAfter;  // the product names the VST folder lists once it is over
+
+    bool started() const { return start == Start::Started; }
+    // Not started for a reason the user should be told (not their own dismissal).
+    bool startProblem() const { return start == Start::Unavailable || start == Start::NotAuthorized; }
+    static RemovalOutcome allRemoved(const std::vector<std::string>& paths);
+    static RemovalOutcome notStarted(Start why, std::string problem = {});
+};
+
+// Reads the script's standard output as it comes: one line per path, then "finished".
+class ScriptOutputReader {
+public:
+    explicit ScriptOutputReader(const std::vector<std::string>& paths);
+
+    void feed(const char* data, std::size_t size);
+    // Every path the script has not reported stays Unreported.
+    RemovalOutcome outcome() const;
+    bool finished() const { return finished_; }
+
+private:
+    void line(const std::string& text);
+
+    std::vector<PathOutcome> paths_;
+    std::unordered_multimap<std::string, std::size_t> unsettled_;  // path -> index, until reported
+    std::string partial_;
+    bool finished_ = false;
+};
+
+// Blocks until fd can be read; false when the wait was given up (the program is quitting).
+using Waiter = std::function<bool(int fd)>;
+bool pollWaiter(int fd);
+
+}  // namespace rq

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Alert.h"
+#include "install/RemovalPlan.h"
+#include "install/RemovalReport.h"
+
+#include <QString>
+#include <optional>
+
+namespace rq {
+
+// The confirmation's details: every path that will go, grouped by product in the order the removal
+// script receives them, each path found but kept with its reason, and each product with no bundle.
+QString describePlan(const RemovalPlan& plan);
+
+// What the window says once a removal is over, when it did not do all it was asked: each path that
+// remains and why, or why it could not start. None after a full success or the user's own dismissal.
+std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome& outcome);
+
+// What the window says when the VST folder is not safe to list.
+Alert unsafeFolderNotice(const QString& folder, const QString& why);
+
+}  // namespace rq
