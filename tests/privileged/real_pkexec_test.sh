@@ -45,6 +45,25 @@ unshare --mount --propagation private sh -eu -c '
     if [ "$after" != "$expected" ]; then
         echo "FAIL: the tree after the removal differs"; echo "$after"; exit 1
     fi
+
+    # A bundle that cannot be removed (a read-only mount over it) is reported and stays whole.
+    bundle "$vst/Stuck.vst" "Stuck"
+    mount --bind "$vst/Stuck.vst" "$vst/Stuck.vst"
+    mount -o remount,bind,ro "$vst/Stuck.vst"
+    if out=$("$driver" Stuck "Tape Drift"); then
+        echo "$out"; echo "FAIL: a bundle under a read-only mount was reported removed"; exit 1
+    fi
+    echo "$out" | grep -q "not removed: $vst/Stuck.vst (another file system is mounted" || { echo "$out"; echo "FAIL: the stuck bundle was not named"; exit 1; }
+    [ -f "$vst/Stuck.vst/Contents/Info.plist" ] || { echo "FAIL: the stuck bundle was touched"; exit 1; }
+    [ ! -e "$vst/Tape Drift.vst" ] || { echo "FAIL: the removable bundle beside it stayed"; exit 1; }
+    umount "$vst/Stuck.vst"
+
+    # More paths than one argument list holds go on the script'"'"'s standard input, with one prompt.
+    (cd "$vst" && seq -f "Many%.0f.vst" 1 40000 | xargs mkdir)
+    seq -f "$vst/Many%.0f.vst" 1 40000 > /tmp/rq-many-paths
+    out=$("$driver" --paths-from /tmp/rq-many-paths) || { echo "$out" | tail -3; echo "FAIL: 40,000 paths"; exit 1; }
+    rm -f /tmp/rq-many-paths
+    [ -z "$(ls "$vst" | grep Many)" ] || { echo "FAIL: some of the 40,000 bundles stayed"; exit 1; }
 ' sh "$driver" "$fixtures"
 rc=$?
 
