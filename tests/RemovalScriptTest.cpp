@@ -3,6 +3,7 @@
 #include "install/ResourceFolder.h"
 #include "install/ScriptTemplate.h"
 #include "support/RunProgram.h"
+#include "support/ScriptTree.h"
 #include "support/TempTree.h"
 
 #include <algorithm>
@@ -13,47 +14,6 @@ using namespace rq;
 using namespace rq::test;
 
 namespace {
-
-// A fixture tree with the three folders, something outside them, and a script made for it.
-struct ScriptTree {
-    TempTree tree;
-    PluginFolders f = tree.makeFolders();
-    std::filesystem::path script = tree / "removeProduct.sh";
-
-    ScriptTree()
-    {
-        std::string error;
-        if (!writeRemovalScript(resourceFolder() / "removeProduct.sh.in", f, script, error))
-            ADD_FAILURE() << error;
-        writeBundle(tree / "outside/Keep.vst", "Keep", "1.0");
-        writeBundle(f.components / "Other Maker.component", "Other Maker", "1.0");
-    }
-
-    ProgramResult run(const std::vector<std::string>& paths, const std::vector<std::string>* env = nullptr,
-                      const std::string& cwd = {})
-    {
-        std::vector<std::string> argv{"/bin/sh", script.string()};
-        argv.insert(argv.end(), paths.begin(), paths.end());
-        return runProgram(argv, env, cwd);
-    }
-};
-
-// The report a run printed after its start line, read as the program reads it.
-RemovalOutcome reportOf(const ProgramResult& r, const std::vector<std::string>& paths)
-{
-    ScriptOutputReader reader(paths);
-    const std::string start = std::string(generated::kScriptStartedLine) + "\n";
-    EXPECT_EQ(r.out.substr(0, start.size()), start);
-    if (r.out.size() > start.size())
-        reader.feed(r.out.data() + start.size(), r.out.size() - start.size());
-    EXPECT_TRUE(reader.finished()) << r.out.substr(0, 2000);
-    return reader.outcome();
-}
-
-PathOutcome::Kind kindOf(const ProgramResult& r, const std::string& path)
-{
-    return reportOf(r, {path}).paths.front().kind;
-}
 
 const char* const kHostileNames[] = {
     "with space.vst", "quote'single.vst", "quote\"double.vst", "$HOME.vst", "`touch pwned`.vst", "$(touch pwned).vst",

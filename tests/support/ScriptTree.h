@@ -1,0 +1,56 @@
+#pragma once
+
+// A fixture tree with the three plug-in folders, something outside them, and a removal script made
+// for it; and the script's report read as the program reads it. For test programs (uses GoogleTest).
+
+#include "PluginFolderPaths.h"
+#include "RunProgram.h"
+#include "TempTree.h"
+#include "install/RemovalReport.h"
+#include "install/ResourceFolder.h"
+#include "install/ScriptTemplate.h"
+
+#include <gtest/gtest.h>
+
+namespace rq::test {
+
+struct ScriptTree {
+    TempTree tree;
+    PluginFolders f = tree.makeFolders();
+    std::filesystem::path script = tree / "removeProduct.sh";
+
+    ScriptTree()
+    {
+        std::string error;
+        if (!writeRemovalScript(resourceFolder() / "removeProduct.sh.in", f, script, error))
+            ADD_FAILURE() << error;
+        writeBundle(tree / "outside/Keep.vst", "Keep", "1.0");
+        writeBundle(f.components / "Other Maker.component", "Other Maker", "1.0");
+    }
+
+    ProgramResult run(const std::vector<std::string>& paths, const std::vector<std::string>* env = nullptr,
+                      const std::string& cwd = {})
+    {
+        std::vector<std::string> argv{"/bin/sh", script.string()};
+        argv.insert(argv.end(), paths.begin(), paths.end());
+        return runProgram(argv, env, cwd);
+    }
+};
+
+inline RemovalOutcome reportOf(const ProgramResult& r, const std::vector<std::string>& paths)
+{
+    ScriptOutputReader reader(paths);
+    const std::string start = std::string(generated::kScriptStartedLine) + "\n";
+    EXPECT_EQ(r.out.substr(0, start.size()), start);
+    if (r.out.size() > start.size())
+        reader.feed(r.out.data() + start.size(), r.out.size() - start.size());
+    EXPECT_TRUE(reader.finished()) << r.out.substr(0, 2000);
+    return reader.outcome();
+}
+
+inline PathOutcome::Kind kindOf(const ProgramResult& r, const std::string& path)
+{
+    return reportOf(r, {path}).paths.front().kind;
+}
+
+}  // namespace rq::test
