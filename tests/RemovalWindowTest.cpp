@@ -1,0 +1,206 @@
+// The window's side of a removal through the real removal script (run as the calling user): what
+// the confirmation says will go, what the window says went, and that the list shows what is on disk.
+
+#include "install/ProcessAuthorization.h"
+#include "support/MainViewFixture.h"
+#include "support/RunProgram.h"
+#include "support/ScriptTree.h"
+#include "ui/TextView.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace rq;
+using namespace rq::test;
+
+namespace {
+
+// A main window on a fixture tree whose removals run the real script and are recorded.
+struct RealRemovalView {
+    ScriptTree t;
+    std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();
+    std::vector<std::vector<std::string>> received;
+    std::function<RemovalOutcome(const std::vector<std::string>&)> override;
+    Window window;
+    RemoveQuorvane* view = nullptr;
+
+    explicit RealRemovalView(const std::function<void(ScriptTree&)>& arrange)
+    {
+        arrange(t);
+        alerts->answer = kAlertSecondButtonReturn;
+        MainViewServices services;
+        services.folders = t.f;
+        const PathRemover real = privilegedRemover(std::make_shared<UnprivilegedAuthorization>(), t.script.string(),
+                                                   [](const std::string&) {});
+        services.remover = [this, real](const std::vector<std::string>& paths, const Waiter& wait) {
+            received.push_back(paths);
+            return override ? override(paths) : real(paths, wait);
+        };
+        services.alerts = alerts;
+        view = new RemoveQuorvane(&window, services);
+        window.show();
+    }
+
+    InstalledProducts& products() { return view->products(); }
+    void tick(const QString& name)
+    {
+        Product* p = products().productFor(name);
+        ASSERT_TRUE(p) << name.toStdString();
+        p->makeSelected(1);
+    }
+    void removeTicked() { QTest::mouseClick(view->findChild<QPushButton*>("removeSelectedButton"), Qt::LeftButton); }
+    QStringList listed()
+    {
+        QStringList names = products().allKeys();
+        names.sort();
+        return names;
+    }
+    QString counter() const { return view->findChild<TextView*>("productCount")->string(); }
+};
+
+// The paths the confirmation's details say will go, in their order.
+std::vector<std::string> detailedPaths(const Alert& alert)
+{
+    std::vector<std::string> paths;
+    for (const QString& line : alert.detailedText.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("    /")))
+            paths.push_back(line.mid(4).toStdString());
+    return paths;
+}
+
+TEST(RemovalWindow, TheDetailsListExactlyWhatTheScriptReceives)
+{
+    RealRemovalView v([](ScriptTree& t) {
+        for (const auto& b : {t.f.vst / "Echo.vst", t.f.aax / "Echo.aaxplugin", t.f.components / "Echo.component"})
+            writeBundle(b, "Echo", "1.0");
+        writeBundle(t.f.vst / "Tape.vst", "Tape", "2.0");
+        writeBundle(t.f.vst / "Ghost.vst", "Ghost", "3.0");
+        writeBundle(t.f.vst / "Keep.vst", "Keep", "4.0");
+    });
+    std::filesystem::remove_all(v.t.f.vst / "Ghost.vst");  // gone since the window opened
+    for (const char* n : {"Echo", "Tape", "Ghost"})
+        v.tick(n);
+    v.removeTicked();
+    ASSERT_EQ(v.received.size(), 1u);
+    ASSERT_GE(v.alerts->asked.size(), 1u);
+    const Alert& confirmation = v.alerts->asked.front();
+    EXPECT_EQ(confirmation.messageText, "Deleting 3 Products");
+    EXPECT_EQ(detailedPaths(confirmation), v.received.front());
+    EXPECT_EQ(v.received.front().size(), 4u);
+    EXPECT_TRUE(confirmation.detailedText.contains("Ghost\n    no bundle found"));
+    EXPECT_EQ(v.alerts->asked.size(), 1u) << "a full success says nothing more";
+    EXPECT_EQ(v.listed(), QStringList{"Keep"});
+    EXPECT_EQ(v.counter(), "1 Installed Products Found");
+}
+
+TEST(RemovalWindow, ABundleThatCannotBeRemovedBringsItsProductBackAndIsNamed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "marking a folder immutable needs root";
+    RealRemovalView v([](ScriptTree& t) {
+        writeBundle(t.f.vst / "Stuck.vst", "Stuck", "1.0");
+        writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
+    });
+    const std::string stuck = (v.t.f.vst / "Stuck.vst").string();
+    if (runProgram({"/usr/bin/chattr", "+i", stuck}).exitCode != 0)
+        GTEST_SKIP() << "this file system has no immutable flag";
+    v.tick("Stuck");
+    v.tick("Echo");
+    v.removeTicked();
+    runProgram({"/usr/bin/chattr", "-i", stuck});
+    ASSERT_EQ(v.alerts->asked.size(), 2u) << "the window says what remains";
+    const Alert& report = v.alerts->asked.back();
+    EXPECT_EQ(report.messageText, "1 bundle was not removed");
+    EXPECT_TRUE(report.informativeText.contains(QString::fromStdString(stuck) + ": Operation not permitted"))
+        << report.informativeText.toStdString();
+    EXPECT_EQ(report.buttons, QStringList{"OK"});
+    EXPECT_EQ(v.listed(), QStringList{"Stuck"});
+    EXPECT_EQ(v.counter(), "1 Installed Products Found");
+}
+
+TEST(RemovalWindow, OfTwoBundlesWithOneNameTheOneLeftIsListedAgain)
+{
+    RealRemovalView v([](ScriptTree& t) {
+        writeBundle(t.f.vst / "One.vst", "Same", "1.0");
+        writeBundle(t.f.vst / "Two.vst", "Same", "2.0");
+    });
+    ASSERT_EQ(v.listed(), QStringList{"Same"});
+    v.tick("Same");
+    v.removeTicked();
+    EXPECT_EQ(v.listed(), QStringList{"Same"}) << "one bundle of that name is still on disk";
+    EXPECT_EQ(rawListing(v.t.f.vst).size(), 1u);
+    v.tick("Same");
+    v.removeTicked();
+    EXPECT_TRUE(v.listed().isEmpty());
+    EXPECT_TRUE(rawListing(v.t.f.vst).empty());
+}
+
+TEST(RemovalWindow, ANameThatIsNotValidUtf8IsRemoved)
+{
+    RealRemovalView v([](ScriptTree& t) {
+        const std::string plist = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<plist version=\"1.0\"><dict>"
+                                  "<key>CFBundleName</key><string>Caf\xe9</string>"
+                                  "<key>CFBundleVersion</key><string>1.0</string></dict></plist>\n";
+        writeFile(t.f.vst / "Cafe.vst/Contents/Info.plist", plist);
+        writeFile(t.f.aax / "Cafe.aaxplugin/Contents/Info.plist", plist);
+    });
+    ASSERT_EQ(v.products().getProductCount(), 1);
+    v.tick(v.products().allKeys().front());
+    v.removeTicked();
+    EXPECT_EQ(v.received.front().size(), 2u);
+    EXPECT_TRUE(v.listed().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(v.t.f.aax / "Cafe.aaxplugin"));
+}
+
+TEST(RemovalWindow, AnEmptyPlanAsksForNoRightsAndStartsNothing)
+{
+    RealRemovalView v([](ScriptTree& t) { writeBundle(t.f.vst / "Gone.vst", "Gone", "1.0"); });
+    std::filesystem::remove_all(v.t.f.vst / "Gone.vst");
+    v.tick("Gone");
+    v.removeTicked();
+    EXPECT_TRUE(v.received.empty());
+    EXPECT_TRUE(v.listed().isEmpty()) << "what is listed is what is on disk";
+    EXPECT_EQ(v.alerts->asked.size(), 1u);
+}
+
+TEST(RemovalWindow, ARemovalThatCouldNotStartSaysWhyUnlessTheUserDismissedIt)
+{
+    const struct {
+        const char* title;
+        RemovalOutcome outcome;
+        bool told;
+    } cases[] = {
+        {"no pkexec", RemovalOutcome::notStarted(RemovalOutcome::Start::Unavailable, "pkexec is not installed."), true},
+        {"not authorized", RemovalOutcome::notStarted(RemovalOutcome::Start::NotAuthorized, "No authentication agent found."), true},
+        {"dismissed", RemovalOutcome::notStarted(RemovalOutcome::Start::Dismissed), false},
+    };
+    for (const auto& c : cases) {
+        RealRemovalView v([](ScriptTree& t) { writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0"); });
+        v.override = [&](const std::vector<std::string>&) { return c.outcome; };
+        v.tick("Echo");
+        v.removeTicked();
+        ASSERT_EQ(v.alerts->asked.size(), c.told ? 2u : 1u) << c.title;
+        if (c.told) {
+            EXPECT_EQ(v.alerts->asked.back().informativeText.toStdString(), c.outcome.problem) << c.title;
+        }
+        EXPECT_EQ(v.listed(), QStringList{"Echo"}) << c.title;
+        EXPECT_TRUE(v.products().productFor("Echo")->getSelectedState()) << c.title << ": the tick stays";
+    }
+}
+
+TEST(RemovalWindow, AVstFolderThatIsNotSafeListsNothingAndTheWindowSaysWhy)
+{
+    RealRemovalView v([](ScriptTree& t) {
+        writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
+        ::chmod(t.f.vst.c_str(), 0777);
+    });
+    EXPECT_EQ(v.products().getProductCount(), 0);
+    EXPECT_EQ(v.counter(), "No Installed Products Found");
+    QTRY_COMPARE(v.alerts->asked.size(), std::size_t{1});
+    EXPECT_TRUE(v.alerts->asked.front().informativeText.contains("other users can change"))
+        << v.alerts->asked.front().informativeText.toStdString();
+}
+
+}  // namespace
