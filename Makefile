@@ -26,6 +26,7 @@ bench: build
 	$(BUILD)/bin/scan_bench
 	$(BUILD)/bin/removal_bench
 	$(BUILD)/bin/window_bench
+	$(BUILD)/bin/removal_script_bench
 
 # The whole test suite with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 sanitize: setup
