@@ -56,6 +56,20 @@ bool fieldMatches(std::uint32_t wanted, std::uint32_t actual) { return wanted ==
 
 }  // namespace
 
+std::vector<RegisteredComponent> componentsOf(const PlistDict& info)
+{
+    std::vector<RegisteredComponent> components;
+    const plist_t list = static_cast<plist_t>(info.node("AudioComponents"));
+    if (!list || plist_get_node_type(list) != PLIST_ARRAY)
+        return components;
+    const uint32_t n = plist_array_get_size(list);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (auto c = componentOf(plist_array_get_item(list, i)))
+            components.push_back(std::move(*c));
+    }
+    return components;
+}
+
 AudioComponentRegistry AudioComponentRegistry::fromFolder(const std::filesystem::path& componentsFolder)
 {
     AudioComponentRegistry registry;
@@ -63,14 +77,8 @@ AudioComponentRegistry AudioComponentRegistry::fromFolder(const std::filesystem:
         const std::optional<PlistDict> dict = readPlistFile(entry / "Contents" / "Info.plist");
         if (!dict)
             continue;
-        const plist_t list = static_cast<plist_t>(dict->node("AudioComponents"));
-        if (!list || plist_get_node_type(list) != PLIST_ARRAY)
-            continue;
-        const uint32_t n = plist_array_get_size(list);
-        for (uint32_t i = 0; i < n; ++i) {
-            if (auto c = componentOf(plist_array_get_item(list, i)))
-                registry.components_.push_back(std::move(*c));
-        }
+        for (RegisteredComponent& c : componentsOf(*dict))
+            registry.components_.push_back(std::move(c));
     }
     return registry;
 }

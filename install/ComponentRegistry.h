@@ -22,6 +22,12 @@ struct RegisteredComponent {
     std::uint32_t version = 0;
 };
 
+class PlistDict;
+
+// The audio components one bundle's Info.plist declares in its AudioComponents array, in array order;
+// entries that fall short are passed over as below.
+std::vector<RegisteredComponent> componentsOf(const PlistDict& info);
+
 // The audio components that the bundles of a Components folder declare in the AudioComponents
 // array of their Info.plist, in listing order, then array order. Entries that fall short (a code
 // that is not a text of one to four characters, a name that is not a text, a version that is not
