@@ -34,7 +34,8 @@ QuitOnSignal::QuitOnSignal(QObject* parent) : QObject(parent)
         char buf[16];
         while (::read(fd, buf, sizeof buf) > 0) {
         }
-        QCoreApplication::quit();
+        // Not quit(): that asks the windows first, and a removal under way keeps its dialog open.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = onSignal;

@@ -65,6 +65,11 @@ RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFold
 RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folders, const PathRemover& remove,
                              const Waiter& wait)
 {
+    // What the plan refuses for safety is not handed over, but logged as any path that remains.
+    for (const ProductPlan& product : plan.products)
+        for (const KeptPath& kept : product.kept)
+            if (kept.refused)
+                logToSystem("Not removed: " + kept.path + " (" + kept.why + ")");
     RemovalOutcome outcome = plan.empty() ? RemovalOutcome::notStarted(RemovalOutcome::Start::NothingToDo)
                                           : remove(plan.paths, wait);
     if (outcome.started() || outcome.start == RemovalOutcome::Start::NothingToDo)

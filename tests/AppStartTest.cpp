@@ -5,6 +5,7 @@
 #include "app/DemoSandbox.h"
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
+#include "install/ScriptTemplate.h"
 #include "support/MainViewFixture.h"
 #include "support/TempTree.h"
 #include "ui/Colours.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <csignal>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -93,6 +96,56 @@ TEST(AppStart, DelegateMakesTheMainViewOnceAndOnlyAfterLaunching)
     EXPECT_EQ(window.findChildren<RemoveQuorvane*>().size(), 1);
     EXPECT_EQ(window.backgroundColor(), darkGrey()) << "whatever colour the window had";
     EXPECT_TRUE(delegate.applicationShouldTerminateAfterLastWindowClosed());
+}
+
+// A stand-in for pkexec that waits, as while its authentication dialog is up, then runs the tool.
+TEST(AppStart, ASignalWhileTheAuthenticationDialogIsUpIsActedOnAndTheWindowKeepsRunning)
+{
+    TempTree tree;
+    const auto folders = tree.makeFolders();
+    writeBundle(folders.vst / "Echo.vst", "Echo", "1.0");
+    std::string error;
+    ASSERT_TRUE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, tree / "removeProduct.sh", error)) << error;
+    writeFile(tree / "pkexec", "#!/bin/sh\nsleep 3\nexec \"$@\"\n");
+    std::filesystem::permissions(tree / "pkexec", std::filesystem::perms::owner_all);
+    struct Seen {
+        QString modal;
+        bool clickReturned = false;
+    } seen;
+    char name[] = "remove-quorvane";
+    char* argv[] = {name, nullptr};
+    int argc = 1;
+    const int rc = applicationMain(argc, argv, [&] {
+        QTimer::singleShot(100, [&] {
+            RemoveQuorvane* view = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* found = w->findChild<RemoveQuorvane*>())
+                    view = found;
+            ASSERT_TRUE(view);
+            view->products().productFor("Echo")->makeSelected(1);
+            // Runs inside the wait: the event loop goes on while the dialog is up.
+            QTimer::singleShot(300, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget())
+                    seen.modal = modal->objectName();
+                ::kill(::getpid(), SIGTERM);
+            });
+            view->findChild<QPushButton*>("removeSelectedButton")->click();
+            seen.clickReturned = true;
+        });
+        auto alerts = std::make_shared<ScriptedAlerts>();
+        alerts->answer = kAlertSecondButtonReturn;
+        MainViewServices services;
+        services.folders = folders;
+        services.alerts = alerts;
+        services.remover = privilegedRemover(
+            std::make_shared<PkexecAuthorization>(PkexecAuthorization::Setup{(tree / "pkexec").string(), "", ""}),
+            (tree / "removeProduct.sh").string(), [](const std::string&) {});
+        return services;
+    });
+    EXPECT_EQ(rc, 0) << "the signal ended the application as closing its window does";
+    EXPECT_EQ(seen.modal, "removalProgress") << "the window took no input meanwhile";
+    EXPECT_TRUE(seen.clickReturned);
+    EXPECT_TRUE(std::filesystem::exists(folders.vst / "Echo.vst")) << "stopped before the removal began";
 }
 
 // The demo's whole flow: sample plug-ins, the real window, the real script without elevation.
