@@ -10,15 +10,7 @@
 namespace rq {
 namespace {
 
-std::optional<std::string> textOf(plist_t dict, const char* key)
-{
-    const plist_t item = plist_dict_get_item(dict, key);
-    if (!item || plist_get_node_type(item) != PLIST_STRING)
-        return std::nullopt;
-    uint64_t length = 0;
-    const char* p = plist_get_string_ptr(item, &length);
-    return p ? std::optional<std::string>(std::string(p, length)) : std::nullopt;
-}
+std::optional<std::string> textOf(plist_t dict, const char* key) { return plistText(plist_dict_get_item(dict, key)); }
 
 std::optional<std::uint32_t> codeOf(plist_t dict, const char* key)
 {

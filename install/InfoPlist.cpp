@@ -71,9 +71,9 @@ void* PlistDict::node(const char* key) const
     return plist_dict_get_item(static_cast<plist_t>(root_), key);
 }
 
-std::optional<std::string> PlistDict::text(const char* key) const
+std::optional<std::string> plistText(const void* node)
 {
-    const plist_t item = plist_dict_get_item(static_cast<plist_t>(root_), key);
+    const auto item = static_cast<plist_t>(const_cast<void*>(node));
     if (!item || plist_get_node_type(item) != PLIST_STRING)
         return std::nullopt;
     uint64_t length = 0;
@@ -81,6 +81,11 @@ std::optional<std::string> PlistDict::text(const char* key) const
     if (!p)
         return std::nullopt;
     return std::string(p, static_cast<std::size_t>(length));
+}
+
+std::optional<std::string> PlistDict::text(const char* key) const
+{
+    return plistText(plist_dict_get_item(static_cast<plist_t>(root_), key));
 }
 
 std::optional<PlistDict> PlistDict::parse(std::string_view data)

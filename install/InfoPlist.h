@@ -33,6 +33,9 @@ private:
     void* root_;
 };
 
+// The text a libplist node (borrowed) holds, or none when it is missing or of another type.
+std::optional<std::string> plistText(const void* node);
+
 // Reads a property-list file (XML or binary) whose root is a dictionary. None when the file is
 // missing, unreadable, not a regular file, larger than kMaxPlistBytes, nested too deeply, not a
 // property list, or has another root type. Never blocks on a FIFO or a device.

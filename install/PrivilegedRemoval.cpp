@@ -28,7 +28,20 @@ RemovalOutcome::Start startOf(AuthStatus status)
     return RemovalOutcome::Start::Unavailable;
 }
 
-// The Part's sequence of calls; the status that ended it, success when the script runs.
+// Frees the authorization on every way out of the call that created it.
+class FreedOnExit {
+public:
+    FreedOnExit(AuthorizationBackend& backend, AuthRef ref) : backend_(backend), ref_(ref) {}
+    ~FreedOnExit() { backend_.free(ref_, auth::kDestroyRights); }
+    FreedOnExit(const FreedOnExit&) = delete;
+    FreedOnExit& operator=(const FreedOnExit&) = delete;
+
+private:
+    AuthorizationBackend& backend_;
+    AuthRef ref_;
+};
+
+// Create, acquire the right, start the script; the status that ended it, success when it runs.
 AuthStatus startRemoval(const std::vector<std::string>& paths, AuthorizationBackend& backend,
                         const std::string& scriptPath, const LogSink& log, ToolChannel& channel)
 {
@@ -38,12 +51,12 @@ AuthStatus startRemoval(const std::vector<std::string>& paths, AuthorizationBack
         logStatus(log, "Error Creating Initial Authorization: ", status);
         return status;
     }
+    const FreedOnExit freed(backend, ref);
 
     const std::vector<AuthItem> rights{{auth::kAdminRight, 0, 0}};
     status = backend.copyRights(ref, rights, auth::kInteractionAllowed | auth::kExtendRights | auth::kPreAuthorize);
     if (status != auth::kSuccess) {
         logStatus(log, "Copy Rights Unsuccessful: ", status);
-        backend.free(ref, auth::kDestroyRights);
         return status;
     }
 
@@ -64,10 +77,8 @@ AuthStatus startRemoval(const std::vector<std::string>& paths, AuthorizationBack
         // A backend that asks at the start reports a refused or dismissed prompt here.
         const bool notGranted = status == auth::kCanceled || status == auth::kDenied;
         logStatus(log, notGranted ? "Copy Rights Unsuccessful: " : "Error: ", status);
-        backend.free(ref, auth::kDestroyRights);
         return status;
     }
-    backend.free(ref, auth::kDestroyRights);
     return auth::kSuccess;
 }
 
