@@ -19,6 +19,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("Sample plug-ins are in %s (removed again when the window closes)\n", sandbox.root.c_str());
+    std::fflush(stdout);  // seen at once also when stdout is a pipe or a file, not only a terminal
     const int status = rq::applicationMain(argc, argv, [&sandbox] {
         rq::MainViewServices services;
         services.folders = sandbox.folders;
