@@ -21,6 +21,7 @@ void addText(QWidget* row, const QRect& frame, const QString& text, const char* 
     view->setTextColor(colourFrom(1, 1, 1, 1));
     view->setBackgroundColor(colourFrom(0, 0, 0, 0));
     view->setEditable(false);
+    view->setElidesAndShowsControls(true);
 }
 
 }  // namespace
