@@ -2,6 +2,7 @@
 
 #include "Look.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -81,7 +82,9 @@ void DarkStyle::drawControl(ControlElement element, const QStyleOption* option, 
         return;
     painter->save();
     if (!(option->state & State_Enabled)) {
-        QColor veil = option->palette.color(QPalette::Active, QPalette::Window);
+        // The surface around the button, not its own fill, which a flat button may have coloured.
+        const QWidget* around = widget ? widget->parentWidget() : nullptr;
+        QColor veil = (around ? around->palette() : QApplication::palette()).color(QPalette::Active, QPalette::Window);
         veil.setAlphaF(0.6f);
         painter->fillRect(option->rect, veil);
     }
