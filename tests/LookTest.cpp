@@ -147,7 +147,7 @@ TEST(Look, TheScrollBarIsDark)
     ShownWindow f(productNames(40));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
     QScrollBar* bar = f.find<QScrollArea>("tableContainer")->verticalScrollBar();
-    QTRY_VERIFY(bar->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }));
     EXPECT_LT(meanGrey(bar->grab().toImage()), 90);
 }
 
