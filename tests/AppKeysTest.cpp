@@ -18,6 +18,8 @@ struct EndingKey {
     Qt::Key key;
 };
 
+void PrintTo(const EndingKey& c, std::ostream* os) { *os << c.name; }
+
 class KeyEndsTheApplication : public ::testing::TestWithParam<EndingKey> {};
 
 TEST_P(KeyEndsTheApplication, WithTheWindowActive)

@@ -14,6 +14,8 @@ struct KeyCase {
     Qt::Key key;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class PressesTheFocusedButton : public ::testing::TestWithParam<KeyCase> {};
 
 // Return and Enter do what Space does: tick the focused tick box, press the focused button.
