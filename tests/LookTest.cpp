@@ -72,7 +72,10 @@ struct ShownWindow : MainViewFixture {
 
 TEST(Look, WindowWithOneRowTickedAndOneNot)
 {
-    ShownWindow f({"Echo Chamber", "Tape Drift", "Glass Reverb"});
+    std::string longName = "Quorvane Glass Reverb";
+    while (longName.size() < 200)
+        longName += " Forged 9.9.9";
+    ShownWindow f({"Echo Chamber", "Tape Drift", longName, "\xE2\x80\xAE" "esrever"});  // U+202E in UTF-8
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
     QTest::mouseClick(f.row(0)->tickBox(), Qt::LeftButton);
     f.view->setFocus();

@@ -111,6 +111,16 @@ TEST(TextViewElides, AHundredKilobyteNameStopsShortOfTheVersionAndKeepsItsWholeT
     EXPECT_EQ(lightPixels(drawn, 354, 600), 0) << "and nothing of it under the empty version text";
 }
 
+TEST(TextViewElides, AVersionStopsAtTheRowsEdgeBeforeItsOwn)
+{
+    NameAndVersion r(QStringLiteral("Echo"));
+    r.row.resize(480, 28);  // narrower than the version's frame reaches (504)
+    r.version->setString(QStringLiteral("1.2.3-a-long-build-tag-that-does-not-fit"));
+    const QString shown = r.version->shownString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(r.version->fontMetrics().horizontalAdvance(shown), 480 - 354 - 2 * TextView::kPadding);
+}
+
 TEST(TextViewElides, AShortNameIsWhole)
 {
     NameAndVersion r(QStringLiteral("Echo"));

@@ -53,10 +53,12 @@ void TextView::setBackgroundColor(const QColor& colour)
 
 int TextView::freeWidth() const
 {
-    // A text view added later lies above this one: stop short of the first one that starts inside.
+    // Stop short of the parent's edge, and of a text view added later (so lying above this one)
+    // that starts inside.
     int right = width();
     bool above = false;
     if (const QWidget* parent = parentWidget()) {
+        right = std::min(right, parent->width() - x());
         for (const QObject* child : parent->children()) {
             above = above || child == this;
             const auto* other = qobject_cast<const TextView*>(child);

@@ -27,8 +27,8 @@ public:
     void setEditable(bool editable) { editable_ = editable; }
     bool isEditable() const { return editable_; }
 
-    // On: one line, cut short with an ellipsis where it would run past the view's width or under a
-    // text view laid above it; control characters and bidirectional controls written out as escapes
+    // On: one line, cut short with an ellipsis where it would run past the view's width, its
+    // parent's edge, or under a text view laid above it; control characters and bidirectional controls written out as escapes
     // (see withVisibleControls), not obeyed. The whole text, so written, is the tooltip and the
     // accessible name. Off (the default): the string is drawn as given, wrapped at the width.
     void setElidesAndShowsControls(bool on);
