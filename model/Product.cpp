@@ -16,12 +16,12 @@ void addText(QWidget* row, const QRect& frame, const QString& text, const char* 
     auto* view = new TextView(row);
     view->setObjectName(QLatin1String(objectName));
     view->setGeometry(frame);
+    view->setElidesAndShowsControls(true);
     view->setString(text);
     view->setTextFont(uiFont(Face::Regular, 14));
     view->setTextColor(colourFrom(1, 1, 1, 1));
     view->setBackgroundColor(colourFrom(0, 0, 0, 0));
     view->setEditable(false);
-    view->setElidesAndShowsControls(true);
 }
 
 }  // namespace

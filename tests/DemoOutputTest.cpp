@@ -21,7 +21,7 @@ TEST(Demo, PrintsItsSandboxAtOnceIntoAPipeAndRemovesItWhenAskedToQuit)
     demo.setProcessEnvironment(env);
     demo.start(QStringLiteral(RQ_DEMO_PROGRAM), {});
     ASSERT_TRUE(demo.waitForStarted());
-    // Asked to quit as a session would, also when a check fails, so the demo removes its sandbox.
+    // Asked to quit with SIGTERM, as on logging out, also when a check fails: the demo removes its sandbox.
     struct QuitDemo {
         QProcess& process;
         ~QuitDemo()

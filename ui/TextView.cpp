@@ -19,6 +19,8 @@ void TextView::setString(const QString& text)
 
 void TextView::setElidesAndShowsControls(bool on)
 {
+    if (on == elides_)
+        return;
     elides_ = on;
     textChanged();
 }
