@@ -134,6 +134,7 @@ TEST_P(KeyboardFocusIsVisible, OnTheDarkWindow)
     control->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(control->hasFocus());
     const QImage with = control->grab().toImage();
+    saveArtifact(with, (std::string("focus-") + GetParam().name + ".png").c_str());
     EXPECT_GT(differingPixels(with, without), 30);
 }
 
