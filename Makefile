@@ -2,13 +2,25 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build run demo test bench fuzz sanitize clean
+.PHONY: setup setup-test setup-fuzz build build-all run demo test bench fuzz sanitize clean
 
 setup:
-	./scripts/setup.sh
+	./scripts/setup.sh run
 
+setup-test:
+	./scripts/setup.sh test
+
+setup-fuzz:
+	./scripts/setup.sh fuzz
+
+# The program and the demo alone: no tests, benchmarks or fuzzers.
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRQ_BUILD_TESTS=OFF -DRQ_BUILD_BENCH=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The program with its tests and benchmarks.
+build-all: setup-test
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRQ_BUILD_TESTS=ON -DRQ_BUILD_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The application on the machine's own plug-in folders.
@@ -19,24 +31,24 @@ run: build
 demo: build
 	$(BUILD)/bin/remove-quorvane-demo
 
-test: build
+test: build-all
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: build
+bench: build-all
 	$(BUILD)/bin/scan_bench
 	$(BUILD)/bin/removal_bench
 	$(BUILD)/bin/window_bench
 	$(BUILD)/bin/removal_script_bench
 
 # The whole test suite with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
-sanitize: setup
-	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DRQ_SANITIZE=ON -DRQ_BUILD_BENCH=OFF
+sanitize: setup-test
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DRQ_SANITIZE=ON -DRQ_BUILD_TESTS=ON -DRQ_BUILD_BENCH=OFF
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 FUZZ_SECONDS ?= 60
-fuzz: setup
+fuzz: setup-fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRQ_FUZZ=ON -DRQ_BUILD_TESTS=OFF -DRQ_BUILD_BENCH=OFF
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
 	./fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)

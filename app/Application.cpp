@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "AppDelegate.h"
+#include "Look.h"
 #include "QuitOnSignal.h"
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
@@ -24,6 +25,7 @@ int applicationMain(int argc, char** argv, const std::function<MainViewServices(
     QApplication::setApplicationName(QStringLiteral("RemoveQuorvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("RemoveQuorvane"));
     QApplication::setDesktopFileName(QStringLiteral("remove-quorvane"));
+    applyLook();
     QuitOnSignal quitOnSignal;
 
     // The window shell: the window and the delegate that knows it, before launching finishes.

@@ -18,8 +18,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "remove-quorvane-demo: %s\n", error.c_str());
         return 1;
     }
-    std::printf("Sample plug-ins are in %s (removed again when the window closes)\n", sandbox.root.c_str());
     const int status = rq::applicationMain(argc, argv, [&sandbox] {
+        // Said once a signal to quit would still remove the sandbox, and flushed so that it is seen
+        // at once also when stdout is a pipe or a file.
+        std::printf("Sample plug-ins are in %s (removed again when the window closes)\n", sandbox.root.c_str());
+        std::fflush(stdout);
         rq::MainViewServices services;
         services.folders = sandbox.folders;
         services.remover =

@@ -1,7 +1,18 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it.
 
 set(RQ_INSTALLED_EXECUTABLE "${CMAKE_INSTALL_FULL_BINDIR}/remove-quorvane")
+set(RQ_METAINFO_ID "org.removequorvane.removequorvane")
 configure_file(${CMAKE_SOURCE_DIR}/resources/remove-quorvane.desktop.in ${CMAKE_BINARY_DIR}/remove-quorvane.desktop @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/resources/remove-quorvane.1.in ${CMAKE_BINARY_DIR}/remove-quorvane.1 @ONLY)
+
+# Debian wants the manual page and the changelog compressed, reproducibly (no name, no time stamp).
+find_program(RQ_GZIP gzip REQUIRED)
+function(rq_gzip source target)
+  add_custom_command(OUTPUT ${target} COMMAND ${RQ_GZIP} -9nc ${source} > ${target} DEPENDS ${source} VERBATIM)
+endfunction()
+rq_gzip(${CMAKE_BINARY_DIR}/remove-quorvane.1 ${CMAKE_BINARY_DIR}/remove-quorvane.1.gz)
+rq_gzip(${CMAKE_SOURCE_DIR}/resources/debian/changelog ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
+add_custom_target(rq_compressed_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/remove-quorvane.1.gz ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
 
 install(TARGETS remove-quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Root runs the script: root-owned when installed as root, and writable by its owner alone.
@@ -11,6 +22,12 @@ install(PROGRAMS ${RQ_BUILD_DATADIR}/removeProduct.sh
 install(FILES ${CMAKE_BINARY_DIR}/remove-quorvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/remove-quorvane.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/${RQ_METAINFO_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_BINARY_DIR}/remove-quorvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/debian/copyright ${CMAKE_BINARY_DIR}/changelog.Debian.gz
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/remove-quorvane)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/debian/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME remove-quorvane)
 # polkit reads actions from this one folder, whatever the prefix.
 install(FILES ${CMAKE_BINARY_DIR}/${RQ_POLKIT_ACTION_ID}.policy DESTINATION ${RQ_POLKIT_ACTIONS_DIR})
 
@@ -21,8 +38,12 @@ set(CPACK_PACKAGE_CONTACT "RemoveQuorvane maintainers <maintainers@removequorvan
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Uninstaller for Quorvane audio plug-ins")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Lists the installed Quorvane plug-in products and removes the ticked ones\n from the VST, AAX and Audio Unit folders with administrator rights.")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libplist3 (>= 2.2), pkexec, polkitd")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+# The linked libraries come from dpkg-shlibdeps; these are what the program loads or runs by name:
+# the SVG plug-ins that draw its icon, and the privileged start.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, pkexec, polkitd")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 include(CPack)

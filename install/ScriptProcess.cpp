@@ -72,6 +72,14 @@ int inputFile(const std::string& input)
 
 constexpr std::size_t kSaidLimit = 4096;
 
+StartOutcome spawnFailed(int error)
+{
+    StartOutcome outcome;
+    outcome.kind = StartOutcome::Kind::SpawnFailed;
+    outcome.code = error;
+    return outcome;
+}
+
 }  // namespace
 
 RunningTool::RunningTool(int pid, int fd, std::string pending) : pid_(pid), fd_(fd), pending_(std::move(pending)) {}
@@ -119,16 +127,16 @@ StartOutcome startAndAwaitAnnouncement(const std::vector<std::string>& argv, con
                                        const std::string& input, const Waiter& wait)
 {
     if (argv.empty())
-        return {StartOutcome::Kind::SpawnFailed, EINVAL};
+        return spawnFailed(EINVAL);
 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return {StartOutcome::Kind::SpawnFailed, errno};
+        return spawnFailed(errno);
     Fd readEnd(fds[0]);
     Fd writeEnd(fds[1]);
     Fd in(input.empty() ? -1 : inputFile(input));
     if (!input.empty() && in.get() < 0)
-        return {StartOutcome::Kind::SpawnFailed, errno ? errno : EIO};
+        return spawnFailed(errno ? errno : EIO);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -149,12 +157,14 @@ StartOutcome startAndAwaitAnnouncement(const std::vector<std::string>& argv, con
     const int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
-        return {StartOutcome::Kind::SpawnFailed, rc};
+        return spawnFailed(rc);
     writeEnd.reset();
     in.reset();
     ::fcntl(readEnd.get(), F_SETFL, ::fcntl(readEnd.get(), F_GETFL) | O_NONBLOCK);
 
-    StartOutcome outcome{StartOutcome::Kind::Exited, 0, pid};
+    StartOutcome outcome;
+    outcome.kind = StartOutcome::Kind::Exited;
+    outcome.pid = pid;
     std::string line;
     char buf[4096];
     for (;;) {

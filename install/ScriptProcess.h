@@ -41,7 +41,7 @@ struct StartOutcome {
         Killed,       // it was ended by a signal before announcing its start; code is the signal
         Abandoned,    // the wait was given up (the program is quitting); the start was stopped
     };
-    Kind kind;
+    Kind kind = Kind::Exited;
     int code = 0;
     int pid = 0;
     std::string said;  // what it wrote before the start line (its messages), shortened

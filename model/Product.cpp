@@ -16,6 +16,7 @@ void addText(QWidget* row, const QRect& frame, const QString& text, const char* 
     auto* view = new TextView(row);
     view->setObjectName(QLatin1String(objectName));
     view->setGeometry(frame);
+    view->setElidesAndShowsControls(true);
     view->setString(text);
     view->setTextFont(uiFont(Face::Regular, 14));
     view->setTextColor(colourFrom(1, 1, 1, 1));

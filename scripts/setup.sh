@@ -1,9 +1,20 @@
 #!/bin/sh
-# Installs the Debian packages that building, testing, benchmarking and fuzzing need, when missing.
+# Installs the Debian packages a task needs, when missing: setup.sh [run|test|fuzz|all] (default all).
+# run: building and running the program; test: also the tests, benchmarks and package checks;
+# fuzz: the program's build and the fuzzers; all: everything.
 set -eu
 
-packages="cmake make g++ pkg-config qt6-base-dev libgl-dev libplist-dev libgtest-dev libgmock-dev libbenchmark-dev
-pkexec polkitd dbus util-linux fonts-liberation clang libclang-rt-14-dev desktop-file-utils dpkg-dev libxml2-utils"
+run="cmake make g++ pkg-config qt6-base-dev libgl-dev libplist-dev libqt6svg6 pkexec polkitd dbus fonts-liberation"
+test="qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev util-linux desktop-file-utils dpkg-dev libxml2-utils lintian appstream"
+fuzz="clang libclang-rt-14-dev"
+
+case "${1:-all}" in
+    run) packages="$run" ;;
+    test) packages="$run $test" ;;
+    fuzz) packages="$run $fuzz" ;;
+    all) packages="$run $test $fuzz" ;;
+    *) echo "usage: $0 [run|test|fuzz|all]" >&2; exit 2 ;;
+esac
 
 missing=""
 for p in $packages; do

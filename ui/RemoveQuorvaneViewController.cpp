@@ -4,6 +4,7 @@
 #include "Colours.h"
 #include "FlippedFrame.h"
 #include "Fonts.h"
+#include "KeyboardActions.h"
 #include "RemovalProgress.h"
 #include "RemovalText.h"
 #include "TextView.h"
@@ -120,6 +121,7 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     setCellBackground(removeSelectedButton, amber());
 
     tableView->setKeyboardNeighbours(selectAllButton, removeSelectedButton);
+    addKeyboardActions(this);
     tableView->reloadData();
     numSelectedChanged();
 

@@ -1,5 +1,7 @@
 #include "TextView.h"
 
+#include "VisibleText.h"
+
 #include <QPainter>
 
 namespace rq {
@@ -12,13 +14,30 @@ TextView::TextView(QWidget* parent) : QWidget(parent)
 void TextView::setString(const QString& text)
 {
     text_ = text;
-    setAccessibleName(text);
+    textChanged();
+}
+
+void TextView::setElidesAndShowsControls(bool on)
+{
+    if (on == elides_)
+        return;
+    elides_ = on;
+    textChanged();
+}
+
+void TextView::textChanged()
+{
+    visible_ = elides_ ? withVisibleControls(text_) : QString();
+    elidedFor_ = -1;
+    setAccessibleName(elides_ ? visible_ : text_);
+    setToolTip(elides_ ? visible_ : QString());
     update();
 }
 
 void TextView::setTextFont(const QFont& font)
 {
     setFont(font);
+    elidedFor_ = -1;
     update();
 }
 
@@ -34,6 +53,39 @@ void TextView::setBackgroundColor(const QColor& colour)
     update();
 }
 
+int TextView::freeWidth() const
+{
+    // Stop short of the parent's edge, and of a text view added later (so lying above this one)
+    // that starts inside.
+    int right = width();
+    bool above = false;
+    if (const QWidget* parent = parentWidget()) {
+        right = std::min(right, parent->width() - x());
+        for (const QObject* child : parent->children()) {
+            above = above || child == this;
+            const auto* other = qobject_cast<const TextView*>(child);
+            if (!above || !other || other == this || other->isHidden())
+                continue;
+            const QRect g = other->geometry();
+            if (g.left() > x() && g.left() < x() + right && g.top() < y() + height() && y() < g.top() + g.height())
+                right = g.left() - x();
+        }
+    }
+    return std::max(0, right - 2 * kPadding);
+}
+
+QString TextView::shownString() const
+{
+    if (!elides_)
+        return text_;
+    const int available = freeWidth();
+    if (available != elidedFor_) {
+        elided_ = fontMetrics().elidedText(visible_, Qt::ElideRight, available);
+        elidedFor_ = available;
+    }
+    return elided_;
+}
+
 void TextView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -41,7 +93,11 @@ void TextView::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), background_);
     painter.setPen(textColour_);
     painter.setFont(font());
-    painter.drawText(rect().adjusted(kPadding, 0, -kPadding, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_);
+    const QRect area = rect().adjusted(kPadding, 0, -kPadding, 0);
+    if (elides_)
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shownString());
+    else
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_);
 }
 
 }  // namespace rq

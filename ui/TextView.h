@@ -15,6 +15,8 @@ class TextView : public QWidget {
 public:
     explicit TextView(QWidget* parent = nullptr);
 
+    // The text is also the accessible name, whose change Qt announces to assistive technology: a
+    // screen reader reaches the new text at once.
     void setString(const QString& text);
     QString string() const { return text_; }
     void setTextFont(const QFont& font);
@@ -25,6 +27,15 @@ public:
     void setEditable(bool editable) { editable_ = editable; }
     bool isEditable() const { return editable_; }
 
+    // On: one line, cut short with an ellipsis where it would run past the view's width, its
+    // parent's edge, or under a text view laid above it; control characters and bidirectional controls written out as escapes
+    // (see withVisibleControls), not obeyed. The whole text, so written, is the tooltip and the
+    // accessible name. Off (the default): the string is drawn as given, wrapped at the width.
+    void setElidesAndShowsControls(bool on);
+    bool elidesAndShowsControls() const { return elides_; }
+    // The text as drawn at the current size.
+    QString shownString() const;
+
     // Space between the frame's left edge and the text, as the platform's text views leave it.
     static constexpr int kPadding = 5;
 
@@ -32,10 +43,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int freeWidth() const;
+    void textChanged();
+
     QString text_;
+    QString visible_;  // text_ with its controls written out, when eliding
     QColor textColour_{Qt::black};
     QColor background_{Qt::transparent};
     bool editable_ = true;
+    bool elides_ = false;
+    mutable QString elided_;
+    mutable int elidedFor_ = -1;  // the width elided_ was cut for; -1: to be cut again
 };
 
 }  // namespace rq

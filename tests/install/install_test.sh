@@ -1,17 +1,19 @@
 #!/bin/sh
 # Installs the build into a staging root and checks the layout, the modes and the desktop and
-# polkit files; builds the .deb; then, inside a private mount namespace with its own system bus and
+# polkit files, the manual page and the AppStream metainfo; builds the .deb as the README does and
+# has lintian and appstreamcli (where installed) find no error and no warning in it; then, inside a private mount namespace with its own system bus and
 # polkitd, lays the staged tree over the real folders and removes fixture bundles through the real
 # pkexec under the installed polkit action. Needs root; skips (exit 77) otherwise.
 set -u
 build=$1
 driver=$2
+source=$3
 fixtures=$3/tests/support/fixture_bundles.sh
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 
 [ "$(id -u)" -eq 0 ] || skip "not root: installing to a staging root and the namespace need root"
-for tool in desktop-file-validate xmllint unshare dbus-daemon pkexec pkaction cpack dpkg-deb; do
+for tool in desktop-file-validate xmllint gzip readelf unshare dbus-daemon pkexec pkaction cpack dpkg-deb; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -24,10 +26,14 @@ prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 action_id=org.removequorvane.remove-plugins
 script="$prefix/share/remove-quorvane/removeProduct.sh"
 policy="/usr/share/polkit-1/actions/$action_id.policy"
+metainfo="$prefix/share/metainfo/org.removequorvane.removequorvane.metainfo.xml"
+manpage="$prefix/share/man/man1/remove-quorvane.1.gz"
+docs="$prefix/share/doc/remove-quorvane"
 
 # Layout and modes.
 for f in "$prefix/bin/remove-quorvane" "$script" "$prefix/share/applications/remove-quorvane.desktop" \
-         "$prefix/share/icons/hicolor/scalable/apps/remove-quorvane.svg" "$policy"; do
+         "$prefix/share/icons/hicolor/scalable/apps/remove-quorvane.svg" "$policy" "$metainfo" "$manpage" \
+         "$docs/copyright" "$docs/changelog.Debian.gz"; do
     [ -f "$stage$f" ] || fail "missing $f"
     [ "$(stat -c %u "$stage$f")" = 0 ] || fail "$f is not owned by root"
     case $(stat -c %A "$stage$f") in
@@ -41,6 +47,16 @@ done
 
 desktop-file-validate "$stage$prefix/share/applications/remove-quorvane.desktop" || fail "the .desktop file does not validate"
 grep -qx "Exec=$prefix/bin/remove-quorvane" "$stage$prefix/share/applications/remove-quorvane.desktop" || fail "Exec= does not name the installed program"
+grep -qx "StartupNotify=true" "$stage$prefix/share/applications/remove-quorvane.desktop" || fail "the .desktop file lacks StartupNotify"
+xmllint --noout "$stage$metainfo" || fail "the metainfo is not well-formed"
+[ "$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$stage$metainfo")" = remove-quorvane.desktop ] \
+    || fail "the metainfo does not name the .desktop file"
+[ -n "$(xmllint --xpath 'string(/component/screenshots/screenshot/image)' "$stage$metainfo")" ] || fail "the metainfo has no screenshot"
+for section in NAME DESCRIPTION FOLDERS AUTHORIZATION FILES; do
+    gzip -dc "$stage$manpage" | grep -qx "\.SH $section" || fail "the manual page has no $section section"
+done
+gzip -dc "$stage$manpage" | grep -q "$action_id" || fail "the manual page does not name the polkit action"
+gzip -dc "$stage$manpage" | grep -q "^\.I $script" || fail "the manual page does not name the installed script"
 xmllint --noout "$stage$prefix/share/icons/hicolor/scalable/apps/remove-quorvane.svg" || fail "the icon is not well-formed"
 xmllint --noout "$stage$policy" || fail "the policy is not well-formed XML"
 [ "$(xmllint --xpath 'string(/policyconfig/action/@id)' "$stage$policy")" = "$action_id" ] || fail "the policy's action id"
@@ -50,17 +66,39 @@ xmllint --noout "$stage$policy" || fail "the policy is not well-formed XML"
 [ -n "$(xmllint --xpath 'string(/policyconfig/action/message)' "$stage$policy")" ] || fail "the policy has no message"
 echo "ok: staged layout, modes, desktop file and policy"
 
-# The Debian package.
-(cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/deb" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/deb/*.deb 2>/dev/null | head -n 1)
+if command -v appstreamcli >/dev/null; then
+    # Offline: the screenshot's address is the project's own and is not reached from here.
+    appstreamcli validate --pedantic --no-net "$stage$metainfo" || fail "appstreamcli finds an error or a warning"
+else
+    echo "note: appstreamcli is not installed; the metainfo is not validated"
+fi
+
+# The Debian package, built as the README says, into /usr.
+deb_build="$work/build-deb"
+{ cmake -S "$source" -B "$deb_build" -DCMAKE_INSTALL_PREFIX=/usr -DRQ_BUILD_TESTS=OFF -DRQ_BUILD_BENCH=OFF &&
+  cmake --build "$deb_build" -j "$(nproc)" && (cd "$deb_build" && cpack -G DEB); } > "$work/deb.log" 2>&1 \
+    || { cat "$work/deb.log"; fail "building the .deb"; }
+deb=$(ls "$deb_build"/*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no .deb was made"
+script=/usr/share/remove-quorvane/removeProduct.sh
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libplist3 pkexec; do
+for d in libqt6widgets6 libqt6svg6 libplist3 libc6 pkexec; do
     echo "$depends" | grep -q "$d" || fail "the package does not depend on $d ($depends)"
 done
 dpkg-deb -c "$deb" | grep -q "\.$policy\$" || fail "the package lacks the policy"
 dpkg-deb -c "$deb" | grep -q "\.$script\$" || fail "the package lacks the script"
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/remove-quorvane > "$work/packaged-program"
+readelf -d "$work/packaged-program" | grep -q "FLAGS.*BIND_NOW" || fail "the packaged program is not linked with BIND_NOW"
+readelf -l "$work/packaged-program" | grep -q GNU_RELRO || fail "the packaged program has no RELRO"
+[ -z "$(readelf -S "$work/packaged-program" | grep -e '\.debug_' -e '\.symtab')" ] || fail "the packaged program is not stripped"
 echo "ok: $(basename "$deb") depends on $depends"
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$deb" || fail "lintian finds an error or a warning"
+    echo "ok: lintian"
+else
+    echo "note: lintian is not installed; the package is not checked by it"
+fi
+script="$prefix/share/remove-quorvane/removeProduct.sh"
 
 # End to end, inside a private mount namespace: the staged tree over the real folders, a private
 # system bus with its own polkitd that reads the installed action, and fixture bundles on a tmpfs

@@ -1,0 +1,201 @@
+// The application's look over the real window: this program applies it before any test runs.
+
+#include "app/Look.h"
+#include "support/MainViewFixture.h"
+#include "ui/Colours.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace rq;
+using namespace rq::test;
+
+namespace {
+
+void saveArtifact(const QImage& image, const char* name)
+{
+    const QByteArray folder = qgetenv("RQ_TEST_ARTIFACTS");
+    if (folder.isEmpty())
+        return;
+    std::filesystem::create_directories(folder.toStdString());
+    image.save(QString::fromLocal8Bit(folder) + "/" + QLatin1String(name));
+}
+
+bool nearColour(QColor a, QColor b, int tolerance = 12)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+int countPixels(const QImage& image, const std::function<bool(QColor)>& test)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += test(image.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            n += nearColour(a.pixelColor(x, y), b.pixelColor(x, y), 30) ? 0 : 1;
+    return n;
+}
+
+double meanGrey(const QImage& image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += qGray(image.pixel(x, y));
+    return sum / (image.width() * image.height());
+}
+
+// A shown, active window, so that focus and the palette's active colours apply.
+struct ShownWindow : MainViewFixture {
+    explicit ShownWindow(const std::vector<std::string>& names, bool realAlerts = false)
+        : MainViewFixture(names, realAlerts)
+    {
+        window.setBackgroundColor(darkGrey());
+        window.show();
+        window.activateWindow();
+    }
+};
+
+TEST(Look, WindowWithOneRowTickedAndOneNot)
+{
+    std::string longName = "Quorvane Glass Reverb";
+    while (longName.size() < 200)
+        longName += " Forged 9.9.9";
+    ShownWindow f({"Echo Chamber", "Tape Drift", longName, "\xE2\x80\xAE" "esrever"});  // U+202E in UTF-8
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    QTest::mouseClick(f.row(0)->tickBox(), Qt::LeftButton);
+    f.view->setFocus();
+    const QImage shot = f.window.grab().toImage();
+    saveArtifact(shot, "main-window-ticked.png");
+    ASSERT_EQ(shot.size(), QSize(510, 420));
+    EXPECT_TRUE(nearColour(shot.pixelColor(5, 5), darkGrey(), 2)) << "the window keeps its colour";
+}
+
+TEST(Look, TickBoxesShowAnEdgeWhenOffAndAmberWithATickWhenOn)
+{
+    ShownWindow f({"Echo", "Tape"});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    f.row(1)->makeSelected(1);
+    const QImage off = f.row(0)->grab().toImage().copy(15, 5, 20, 20);
+    const QImage on = f.row(1)->grab().toImage().copy(15, 5, 20, 20);
+    EXPECT_GT(countPixels(off, [](QColor c) { return qGray(c.rgb()) > 110; }), 25) << "a light edge on the dark row";
+    EXPECT_EQ(countPixels(off, [](QColor c) { return nearColour(c, amber(), 40); }), 0);
+    EXPECT_GT(countPixels(on, [](QColor c) { return nearColour(c, amber(), 40); }), 60) << "ticked: amber";
+    EXPECT_GT(countPixels(on.copy(6, 6, 8, 8), [](QColor c) { return qGray(c.rgb()) < 60; }), 4) << "with a dark tick";
+}
+
+TEST(Look, DisabledRemoveButtonLooksDisabled)
+{
+    ShownWindow f({"Echo"});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    ASSERT_FALSE(f.removeButton()->isEnabled());
+    const QImage disabled = f.removeButton()->grab().toImage();
+    f.row(0)->makeSelected(1);
+    ASSERT_TRUE(f.removeButton()->isEnabled());
+    const QImage enabled = f.removeButton()->grab().toImage();
+    const QPoint background(140, 4);
+
+    EXPECT_TRUE(nearColour(enabled.pixelColor(background), amber(), 2)) << "enabled: the amber it always had";
+    EXPECT_FALSE(nearColour(disabled.pixelColor(background), amber(), 60)) << "disabled: dimmed";
+    EXPECT_GT(differingPixels(enabled, disabled), enabled.width() * enabled.height() / 2);
+}
+
+struct FocusCase {
+    const char* name;
+    std::function<QWidget*(const MainViewFixture&)> control;
+};
+
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyboardFocusIsVisible : public ::testing::TestWithParam<FocusCase> {};
+
+TEST_P(KeyboardFocusIsVisible, OnTheDarkWindow)
+{
+    ShownWindow f({"Echo", "Tape"});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    f.row(1)->makeSelected(1);  // the remove button takes focus only when enabled
+    QWidget* control = GetParam().control(f);
+    f.view->setFocus(Qt::TabFocusReason);
+    const QImage without = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(control->hasFocus());
+    const QImage with = control->grab().toImage();
+    saveArtifact(with, (std::string("focus-") + GetParam().name + ".png").c_str());
+    EXPECT_GT(differingPixels(with, without), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, KeyboardFocusIsVisible,
+    ::testing::Values(FocusCase{"tick_all_box", [](const MainViewFixture& f) -> QWidget* { return f.selectAll(); }},
+                      FocusCase{"unticked_row_box", [](const MainViewFixture& f) -> QWidget* { return f.row(0)->tickBox(); }},
+                      FocusCase{"ticked_row_box", [](const MainViewFixture& f) -> QWidget* { return f.row(1)->tickBox(); }},
+                      FocusCase{"remove_button", [](const MainViewFixture& f) -> QWidget* { return f.removeButton(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Look, TheScrollBarIsDark)
+{
+    ShownWindow f(productNames(40));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    QScrollBar* bar = f.find<QScrollArea>("tableContainer")->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }));
+    EXPECT_LT(meanGrey(bar->grab().toImage()), 90);
+}
+
+TEST(Look, TheConfirmationAlertIsDark)
+{
+    ShownWindow f({"Echo"}, /*realAlerts=*/true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    f.row(0)->makeSelected(1);
+    QImage alert;
+    std::function<void()> grabAndCancel = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) {
+            QTimer::singleShot(0, grabAndCancel);  // not up yet
+            return;
+        }
+        alert = box->grab().toImage();
+        saveArtifact(alert, "alert.png");
+        box->reject();
+    };
+    QTimer::singleShot(0, grabAndCancel);
+    f.view->removeSelected();
+    ASSERT_FALSE(alert.isNull());
+    EXPECT_LT(meanGrey(alert), 70) << "a dark alert";
+    EXPECT_GT(countPixels(alert, [](QColor c) { return qGray(c.rgb()) > 200; }), 50) << "with light text";
+}
+
+TEST(Look, TheWindowShowsTheApplicationsIcon)
+{
+    ShownWindow f({});
+    const QIcon icon = f.window.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QImage drawn = icon.pixmap(64, 64).toImage();
+    ASSERT_FALSE(drawn.isNull()) << "the SVG icon engine is missing";
+    EXPECT_GT(countPixels(drawn, [](QColor c) { return nearColour(c, QColor(0xf5, 0xc4, 0x00), 10); }), 100)
+        << "the icon's amber";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    applyLook();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

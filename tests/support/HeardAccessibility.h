@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAccessible>
+#include <QObject>
+#include <utility>
+#include <vector>
+
+namespace rq::test {
+
+// Turns accessibility on, as a screen reader does, and records the events the application sends to
+// it while the object lives. One at a time: the update handler Qt calls is a plain function.
+class HeardAccessibility {
+public:
+    HeardAccessibility();
+    ~HeardAccessibility();
+    HeardAccessibility(const HeardAccessibility&) = delete;
+    HeardAccessibility& operator=(const HeardAccessibility&) = delete;
+
+    // Whether an event of this type was sent for this object.
+    bool heard(const QObject* object, QAccessible::Event type) const;
+
+private:
+    QAccessible::UpdateHandler previous_;
+};
+
+}  // namespace rq::test

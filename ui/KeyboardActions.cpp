@@ -1,0 +1,26 @@
+#include "KeyboardActions.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QShortcut>
+#include <QWidget>
+
+namespace rq {
+
+void addKeyboardActions(QWidget* view)
+{
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* press = new QShortcut(key, view);  // owned by view
+        QObject::connect(press, &QShortcut::activated, view, [view] {
+            auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            if (button && button->window() == view->window() && button->isEnabled())
+                button->click();
+        });
+    }
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), view);  // owned by view
+    QObject::connect(quit, &QShortcut::activated, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), view);  // owned by view
+    QObject::connect(close, &QShortcut::activated, view, [view] { view->window()->close(); });
+}
+
+}  // namespace rq
