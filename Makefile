@@ -32,7 +32,7 @@ demo: build
 	$(BUILD)/bin/remove-quorvane-demo
 
 test: build-all
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build-all
 	$(BUILD)/bin/scan_bench
@@ -44,7 +44,7 @@ bench: build-all
 sanitize: setup-test
 	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DRQ_SANITIZE=ON -DRQ_BUILD_TESTS=ON -DRQ_BUILD_BENCH=OFF
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
-	cd $(BUILD)-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 FUZZ_SECONDS ?= 60

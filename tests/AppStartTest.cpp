@@ -195,7 +195,6 @@ TEST(Demo, RemovesTheTickedSampleBundlesAndNothingElse)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -17,7 +17,6 @@ TEST(Demo, PrintsItsSandboxAtOnceIntoAPipeAndRemovesItWhenAskedToQuit)
     QCoreApplication app(argc, argv);
     QProcess demo;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
     demo.setProcessEnvironment(env);
     demo.start(QStringLiteral(RQ_DEMO_PROGRAM), {});
     ASSERT_TRUE(demo.waitForStarted());
