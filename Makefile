@@ -1,6 +1,8 @@
 # The commands a newcomer runs. Each one installs what it needs first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# More CMake settings for every build, e.g. CMAKE_FLAGS=-DRQ_WERROR=ON.
+CMAKE_FLAGS ?=
 
 .PHONY: setup setup-test setup-fuzz build build-all run demo test bench fuzz sanitize clean
 
@@ -15,12 +17,12 @@ setup-fuzz:
 
 # The program and the demo alone: no tests, benchmarks or fuzzers.
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRQ_BUILD_TESTS=OFF -DRQ_BUILD_BENCH=OFF
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRQ_BUILD_TESTS=OFF -DRQ_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program with its tests and benchmarks.
 build-all: setup-test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRQ_BUILD_TESTS=ON -DRQ_BUILD_BENCH=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRQ_BUILD_TESTS=ON -DRQ_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The application on the machine's own plug-in folders.
@@ -42,7 +44,7 @@ bench: build-all
 
 # The whole test suite with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 sanitize: setup-test
-	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DRQ_SANITIZE=ON -DRQ_BUILD_TESTS=ON -DRQ_BUILD_BENCH=OFF
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DRQ_SANITIZE=ON -DRQ_WERROR=ON -DRQ_BUILD_TESTS=ON -DRQ_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
