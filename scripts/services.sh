@@ -4,12 +4,6 @@
 set -u
 state=${RQ_SERVICES_STATE:-/tmp/rq-services}
 
-polkitd_binary() {
-    for p in /usr/lib/polkit-1/polkitd /usr/libexec/polkitd /usr/lib/policykit-1/polkitd; do
-        [ -x "$p" ] && { echo "$p"; return 0; }
-    done
-    return 1
-}
 
 case ${1:-} in
 start)
@@ -19,7 +13,7 @@ start)
         dbus-daemon --system --fork --print-pid > "$state/dbus.pid" || exit 1
     fi
     if ! pgrep -x polkitd >/dev/null 2>&1; then
-        p=$(polkitd_binary) || { echo "polkitd not found" >&2; exit 1; }
+        p=$("$(dirname "$0")/find-polkitd.sh") || { echo "polkitd not found" >&2; exit 1; }
         nohup "$p" --no-debug > "$state/polkitd.log" 2>&1 &
         echo $! > "$state/polkitd.pid"
         # Wait until polkit answers on the bus.

@@ -8,7 +8,7 @@ set -u
 build=$1
 driver=$2
 source=$3
-fixtures=$3/tests/support/fixture_bundles.sh
+fixtures=$4
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -23,9 +23,8 @@ stage="$work/stage"
 DESTDIR="$stage" cmake --install "$build" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
 
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-action_id=org.removequorvane.remove-plugins
+. "$fixtures"
 script="$prefix/share/remove-quorvane/removeProduct.sh"
-policy="/usr/share/polkit-1/actions/$action_id.policy"
 metainfo="$prefix/share/metainfo/org.removequorvane.removequorvane.metainfo.xml"
 manpage="$prefix/share/man/man1/remove-quorvane.1.gz"
 docs="$prefix/share/doc/remove-quorvane"
@@ -103,8 +102,6 @@ script="$prefix/share/remove-quorvane/removeProduct.sh"
 # End to end, inside a private mount namespace: the staged tree over the real folders, a private
 # system bus with its own polkitd that reads the installed action, and fixture bundles on a tmpfs
 # over the fixed plug-in folders.
-polkitd=
-for p in /usr/lib/polkit-1/polkitd /usr/libexec/polkitd; do [ -x "$p" ] && polkitd=$p; done
 [ -n "$polkitd" ] || skip "polkitd is not installed"
 made_library=
 [ -e /Library ] || { mkdir /Library && made_library=yes; }

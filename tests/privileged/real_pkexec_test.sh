@@ -4,7 +4,7 @@
 # are never touched. Needs root, a running system D-Bus and polkitd; skips (exit 77) otherwise.
 set -u
 driver=$1
-fixtures=$(cd "$(dirname "$0")/../support" && pwd)/fixture_bundles.sh
+fixtures=$2
 skip() { echo "SKIP: $*"; exit 77; }
 
 [ "$(id -u)" -eq 0 ] || skip "not root: a non-root user's authentication needs a desktop session"
