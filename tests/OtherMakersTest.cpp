@@ -2,6 +2,7 @@
 // positively another maker's stays, and the product's own is looked for past it.
 
 #include "install/RemovalPlan.h"
+#include "support/CaseNames.h"
 #include "support/ScriptTree.h"
 
 #include <algorithm>
@@ -115,11 +116,6 @@ TEST_P(OtherMakersComponents, TheirsStaysOursGoesAndTheDetailsSayWhy)
         EXPECT_TRUE(std::filesystem::exists(p)) << p;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OtherMakersComponents, ::testing::ValuesIn(kMakerCases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.title; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, OtherMakersComponents, ::testing::ValuesIn(kMakerCases), ByTitle());
 
 }  // namespace

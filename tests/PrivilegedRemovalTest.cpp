@@ -3,6 +3,7 @@
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
 #include "install/ScriptProcess.h"
+#include "support/CaseNames.h"
 #include "support/TempTree.h"
 
 #include <chrono>
@@ -81,34 +82,39 @@ TEST(PrivilegedRemoval, StartsShellOnTheScriptWithEveryPathInOneStart)
     EXPECT_TRUE(logged.empty()) << "success logs nothing";
 }
 
-TEST(PrivilegedRemoval, EachFailureLogsItsLineFreesAndReturnsFalse)
+struct FailureCase {
+    const char* title;
+    AuthStatus create, copy, execute;
+    std::vector<std::string> calls;
+    std::string line;
+};
+
+const FailureCase kFailureCases[] = {
+    {"Creating fails", -60008, 0, 0, {"create:0"}, "Error Creating Initial Authorization: -60008"},
+    {"The right is refused", 0, -60005, 0, {"create:0", "copyRights:42", "free:42"}, "Copy Rights Unsuccessful: -60005"},
+    {"The dialog is dismissed at the start", 0, 0, -60006, {"create:0", "copyRights:42", "execute:42:0", "free:42"},
+     "Copy Rights Unsuccessful: -60006"},
+    {"Not authorized at the start", 0, 0, -60005, {"create:0", "copyRights:42", "execute:42:0", "free:42"},
+     "Copy Rights Unsuccessful: -60005"},
+    {"The start fails", 0, 0, -60031, {"create:0", "copyRights:42", "execute:42:0", "free:42"}, "Error: -60031"},
+};
+
+class EachFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(EachFailure, LogsItsLineFreesAndReturnsFalse)
 {
-    struct Case {
-        const char* title;
-        AuthStatus create, copy, execute;
-        std::vector<std::string> calls;
-        std::string line;
-    } cases[] = {
-        {"creating fails", -60008, 0, 0, {"create:0"}, "Error Creating Initial Authorization: -60008"},
-        {"right refused", 0, -60005, 0, {"create:0", "copyRights:42", "free:42"}, "Copy Rights Unsuccessful: -60005"},
-        {"dialog dismissed at the start", 0, 0, -60006, {"create:0", "copyRights:42", "execute:42:0", "free:42"},
-         "Copy Rights Unsuccessful: -60006"},
-        {"not authorized at the start", 0, 0, -60005, {"create:0", "copyRights:42", "execute:42:0", "free:42"},
-         "Copy Rights Unsuccessful: -60005"},
-        {"start fails", 0, 0, -60031, {"create:0", "copyRights:42", "execute:42:0", "free:42"}, "Error: -60031"},
-    };
-    for (const Case& c : cases) {
-        RecordingBackend backend;
-        backend.createStatus = c.create;
-        backend.copyStatus = c.copy;
-        backend.executeStatus = c.execute;
-        std::vector<std::string> logged;
-        EXPECT_FALSE(removeFilesWithElevatedPrivileges({}, backend, "/s.sh", [&](const std::string& l) { logged.push_back(l); }))
-            << c.title;
-        EXPECT_EQ(backend.calls, c.calls) << c.title;
-        EXPECT_EQ(logged, std::vector<std::string>{c.line}) << c.title;
-    }
+    const FailureCase& c = GetParam();
+    RecordingBackend backend;
+    backend.createStatus = c.create;
+    backend.copyStatus = c.copy;
+    backend.executeStatus = c.execute;
+    std::vector<std::string> logged;
+    EXPECT_FALSE(removeFilesWithElevatedPrivileges({}, backend, "/s.sh", [&](const std::string& l) { logged.push_back(l); }));
+    EXPECT_EQ(backend.calls, c.calls);
+    EXPECT_EQ(logged, std::vector<std::string>{c.line});
 }
+
+INSTANTIATE_TEST_SUITE_P(PrivilegedRemoval, EachFailure, ::testing::ValuesIn(kFailureCases), ByTitle());
 
 TEST(PrivilegedRemoval, EmptyListStillAsksAndStartsTheScriptAlone)
 {
@@ -132,34 +138,47 @@ TEST(PkexecAuthorization, TheInstalledScriptRunsOnlyUnderItsOwnActionAndNeverThr
     // A build tree's script is named by no action: polkit's generic one runs the shell on it.
     EXPECT_EQ(installed.commandLine("/bin/sh", {"/build/removeProduct.sh"}),
               (std::vector<std::string>{"/usr/bin/pkexec", "/bin/sh", "/build/removeProduct.sh"}));
-
-    const struct {
-        const char* title;
-        std::function<void()> spoil;
-        const char* said;
-    } unusable[] = {
-        {"the action is missing", [&] { std::filesystem::remove(tree / "action.policy"); }, "polkit action"},
-        {"the script is not executable",
-         [&] { std::filesystem::permissions(tree / "helper.sh", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); },
-         "not executable"},
-        {"others may write the script",
-         [&] { std::filesystem::permissions(tree / "helper.sh", std::filesystem::perms::all); }, "other than root"},
-        {"the script is missing", [&] { std::filesystem::remove(tree / "helper.sh"); }, "missing"},
-    };
-    for (const auto& c : unusable) {
-        writeFile(tree / "action.policy", "<policyconfig/>");
-        writeFile(tree / "helper.sh", "#!/bin/sh\n");
-        std::filesystem::permissions(tree / "helper.sh", std::filesystem::perms::owner_all);
-        c.spoil();
-        std::string problem;
-        EXPECT_TRUE(installed.commandLine("/bin/sh", args, &problem).empty()) << c.title << ": no fallback to the shell";
-        EXPECT_NE(problem.find(c.said), std::string::npos) << c.title << ": " << problem;
-        // The window names it: the removal was not started for a reason that is not the user's.
-        const RemovalOutcome outcome = removeAndReport({"/x"}, installed, helper, [](const std::string&) {});
-        EXPECT_TRUE(outcome.startProblem()) << c.title;
-        EXPECT_EQ(outcome.problem, problem) << c.title;
-    }
 }
+
+// One way each the installed script or its action cannot be used; never a fallback to the shell.
+struct UnusableCase {
+    const char* title;
+    std::function<void(const TempTree&)> spoil;
+    const char* said;
+};
+
+const UnusableCase kUnusableCases[] = {
+    {"The action is missing", [](const TempTree& t) { std::filesystem::remove(t / "action.policy"); }, "polkit action"},
+    {"The script is not executable",
+     [](const TempTree& t) {
+         std::filesystem::permissions(t / "helper.sh", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+     },
+     "not executable"},
+    {"Others may write the script", [](const TempTree& t) { std::filesystem::permissions(t / "helper.sh", std::filesystem::perms::all); },
+     "other than root"},
+    {"The script is missing", [](const TempTree& t) { std::filesystem::remove(t / "helper.sh"); }, "missing"},
+};
+
+class InstalledScriptUnusable : public ::testing::TestWithParam<UnusableCase> {};
+
+TEST_P(InstalledScriptUnusable, IsAnErrorTheWindowNames)
+{
+    TempTree tree;
+    writeFile(tree / "action.policy", "<policyconfig/>");
+    writeFile(tree / "helper.sh", "#!/bin/sh\n");
+    std::filesystem::permissions(tree / "helper.sh", std::filesystem::perms::owner_all);
+    const std::string helper = (tree / "helper.sh").string();
+    PkexecAuthorization installed({"/usr/bin/pkexec", helper, (tree / "action.policy").string()});
+    GetParam().spoil(tree);
+    std::string problem;
+    EXPECT_TRUE(installed.commandLine("/bin/sh", {helper, "/p"}, &problem).empty()) << "no fallback to the shell";
+    EXPECT_NE(problem.find(GetParam().said), std::string::npos) << problem;
+    const RemovalOutcome outcome = removeAndReport({"/x"}, installed, helper, [](const std::string&) {});
+    EXPECT_TRUE(outcome.startProblem());
+    EXPECT_EQ(outcome.problem, problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(PkexecAuthorization, InstalledScriptUnusable, ::testing::ValuesIn(kUnusableCases), ByTitle());
 
 TEST(PkexecAuthorization, NoPkexecFailsAtCreate)
 {
@@ -170,23 +189,40 @@ TEST(PkexecAuthorization, NoPkexecFailsAtCreate)
 }
 
 // pkexec's own exit codes, played by a stand-in program in its place.
-TEST(PkexecAuthorization, MapsDismissedAndRefusedToRightsNotGranted)
+struct ExitCase {
+    const char* title;
+    int exitCode;
+    std::string line;
+    RemovalOutcome::Start start;
+};
+
+const ExitCase kExitCases[] = {
+    {"126 The dialog was dismissed", 126, "Copy Rights Unsuccessful: -60006", RemovalOutcome::Start::Dismissed},
+    {"127 Not authorized or no agent", 127, "Copy Rights Unsuccessful: -60005", RemovalOutcome::Start::NotAuthorized},
+    {"1 Any other failure", 1, "Error: -60031", RemovalOutcome::Start::Unavailable},
+};
+
+class PkexecExit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(PkexecExit, MapsToWhetherTheRightWasGranted)
 {
+    const ExitCase& c = GetParam();
     TempTree tree;
-    struct Case {
-        int exitCode;
-        std::string line;
-    } cases[] = {{126, "Copy Rights Unsuccessful: -60006"}, {127, "Copy Rights Unsuccessful: -60005"}, {1, "Error: -60031"}};
-    for (const Case& c : cases) {
-        const auto fake = tree / ("pkexec" + std::to_string(c.exitCode));
-        writeFile(fake, "#!/bin/sh\nexit " + std::to_string(c.exitCode) + "\n");
-        std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
-        PkexecAuthorization backend({fake.string(), "", ""});
-        std::vector<std::string> logged;
-        EXPECT_FALSE(removeFilesWithElevatedPrivileges({"/x"}, backend, "/s.sh", [&](const std::string& l) { logged.push_back(l); }));
-        EXPECT_EQ(logged, std::vector<std::string>{c.line});
+    const auto fake = tree / "pkexec";
+    writeFile(fake, "#!/bin/sh\necho 'what pkexec says' >&2\nexit " + std::to_string(c.exitCode) + "\n");
+    std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
+    PkexecAuthorization backend({fake.string(), "", ""});
+    std::vector<std::string> logged;
+    const RemovalOutcome outcome =
+        removeAndReport({"/x"}, backend, "/s.sh", [&](const std::string& l) { logged.push_back(l); });
+    EXPECT_EQ(logged, std::vector<std::string>{c.line});
+    EXPECT_EQ(outcome.start, c.start);
+    if (outcome.startProblem()) {
+        EXPECT_NE(outcome.problem.find("what pkexec says"), std::string::npos) << outcome.problem;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PkexecAuthorization, PkexecExit, ::testing::ValuesIn(kExitCases), ByTitle());
 
 bool processGone(int pid)
 {

@@ -2,6 +2,7 @@
 #include "install/InstallerUtilityFunctions.h"
 #include "install/RemovalPlan.h"
 #include "model/ProductDictionary.h"
+#include "support/CaseNames.h"
 #include "support/TempTree.h"
 
 #include <algorithm>
@@ -32,27 +33,37 @@ struct ThreeFolders {
     std::string au(const char* n) const { return (f.components / n).string(); }
 };
 
-TEST(RemovalPlan, PathsPerProductInFolderOrder)
+// Paths are given by folder and entry name, so the cases can stand outside the fixture.
+struct PlanCase {
+    const char* title;
+    std::vector<std::string> names;
+    std::vector<std::pair<char, const char*>> paths;  // 'v' VST, 'a' AAX, 'c' Components
+};
+
+const PlanCase kPlanCases[] = {
+    {"Present in all three", {"Echo"}, {{'v', "Echo.vst"}, {'a', "Echo.aaxplugin"}, {'c', "Echo.component"}}},
+    {"Only in Components", {"Bass"}, {{'c', "Bass.component"}}},
+    {"Found nowhere", {"Nowhere"}, {}},
+    {"Nowhere beside found ones", {"Nowhere", "Bass"}, {{'c', "Bass.component"}}},
+    {"Two products keep their order",
+     {"Tape", "Echo"},
+     {{'v', "Tape.vst"}, {'a', "Tape.aaxplugin"}, {'v', "Echo.vst"}, {'a', "Echo.aaxplugin"}, {'c', "Echo.component"}}},
+    {"Empty input", {}, {}},
+    {"Case differs", {"echo"}, {}},
+};
+
+class PlanRows : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanRows, PathsPerProductInFolderOrder)
 {
     ThreeFolders t;
-    struct Case {
-        const char* title;
-        std::vector<std::string> names;
-        std::vector<std::string> paths;
-    } cases[] = {
-        {"present in all three", {"Echo"}, {t.vst("Echo.vst"), t.aax("Echo.aaxplugin"), t.au("Echo.component")}},
-        {"only in Components", {"Bass"}, {t.au("Bass.component")}},
-        {"found nowhere", {"Nowhere"}, {}},
-        {"nowhere beside found ones", {"Nowhere", "Bass"}, {t.au("Bass.component")}},
-        {"two products keep their order",
-         {"Tape", "Echo"},
-         {t.vst("Tape.vst"), t.aax("Tape.aaxplugin"), t.vst("Echo.vst"), t.aax("Echo.aaxplugin"), t.au("Echo.component")}},
-        {"empty input", {}, {}},
-        {"case differs", {"echo"}, {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(planRemoval(c.names, t.f).paths, c.paths) << c.title;
+    std::vector<std::string> expected;
+    for (const auto& [folder, name] : GetParam().paths)
+        expected.push_back(folder == 'v' ? t.vst(name) : folder == 'a' ? t.aax(name) : t.au(name));
+    EXPECT_EQ(planRemoval(GetParam().names, t.f).paths, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(RemovalPlan, PlanRows, ::testing::ValuesIn(kPlanCases), ByTitle());
 
 TEST(RemovalPlan, AaxPathKeepsItsSpacesAndNoEscapes)
 {

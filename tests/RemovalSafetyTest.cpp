@@ -7,6 +7,7 @@
 #include "install/PrivilegedRemoval.h"
 #include "install/ProcessAuthorization.h"
 #include "model/ProductDictionary.h"
+#include "support/CaseNames.h"
 #include "support/ScriptTree.h"
 
 #include <algorithm>
@@ -136,12 +137,7 @@ TEST_P(FolderTrustAgreement, ScanPlanAndScriptAgree)
     EXPECT_EQ(std::filesystem::exists(echo), !c.trusted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrangements, FolderTrustAgreement, ::testing::ValuesIn(kTrustCases), [](const auto& info) {
-    std::string name;
-    for (const char* p = info.param.title; *p; ++p)
-        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Arrangements, FolderTrustAgreement, ::testing::ValuesIn(kTrustCases), ByTitle());
 
 TEST(RemovalSafety, AStagingFolderLeftByAKilledRunIsDeletedByTheNext)
 {

@@ -2,11 +2,13 @@
 #include "install/RemovalReport.h"
 #include "install/ResourceFolder.h"
 #include "install/ScriptTemplate.h"
+#include "support/CaseNames.h"
 #include "support/RunProgram.h"
 #include "support/ScriptTree.h"
 #include "support/TempTree.h"
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -51,38 +53,46 @@ TEST(RemovalScript, RemovesExactlyTheGivenBundlesWhateverTheirNames)
     EXPECT_FALSE(std::filesystem::exists(t.tree / "pwned"));
 }
 
-TEST(RemovalScript, RefusesEverythingButEntriesDirectlyInsideThePluginFolders)
+// A path as the script gets it, made from the VST folder's path.
+struct RefusedCase {
+    const char* title;
+    std::function<std::string(const ScriptTree&)> path;
+};
+
+std::string inVst(const ScriptTree& t, const char* rest) { return t.f.vst.string() + rest; }
+
+const RefusedCase kRefusedCases[] = {
+    {"A relative path", [](const ScriptTree&) { return std::string("Echo.vst"); }},
+    {"A relative path with folders", [](const ScriptTree& t) { return std::filesystem::relative(t.f.vst / "Echo.vst", "/").string(); }},
+    {"Dot-dot through the folder", [](const ScriptTree& t) { return inVst(t, "/../Quorvane/Echo.vst"); }},
+    {"Dot-dot as the name", [](const ScriptTree& t) { return inVst(t, "/.."); }},
+    {"Dot as the name", [](const ScriptTree& t) { return inVst(t, "/."); }},
+    {"A trailing slash", [](const ScriptTree& t) { return inVst(t, "/Echo.vst/"); }},
+    {"The folder itself", [](const ScriptTree& t) { return inVst(t, ""); }},
+    {"The folder with a slash", [](const ScriptTree& t) { return inVst(t, "/"); }},
+    {"A double slash", [](const ScriptTree& t) { return inVst(t, "//Echo.vst"); }},
+    {"Nested below an entry", [](const ScriptTree& t) { return inVst(t, "/Nested/Inner.vst"); }},
+    {"Outside every folder", [](const ScriptTree& t) { return (t.tree / "outside/Keep.vst").string(); }},
+    {"The root", [](const ScriptTree&) { return std::string("/"); }},
+    {"An empty argument", [](const ScriptTree&) { return std::string(); }},
+};
+
+class RefusedPaths : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedPaths, AreRefusedAndNothingChanges)
 {
     ScriptTree t;
     writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
     writeBundle(t.f.vst / "Nested/Inner.vst", "Inner", "1.0");
-    const std::string vst = t.f.vst.string();
-    const struct {
-        const char* title;
-        std::string path;
-    } refused[] = {
-        {"relative path", "Echo.vst"},
-        {"relative with folders", std::filesystem::relative(t.f.vst / "Echo.vst", "/").string()},
-        {"dot-dot through the folder", vst + "/../Quorvane/Echo.vst"},
-        {"dot-dot as the name", vst + "/.."},
-        {"dot as the name", vst + "/."},
-        {"trailing slash", vst + "/Echo.vst/"},
-        {"the folder itself", vst},
-        {"the folder with a slash", vst + "/"},
-        {"a double slash", vst + "//Echo.vst"},
-        {"nested below an entry", vst + "/Nested/Inner.vst"},
-        {"outside every folder", (t.tree / "outside/Keep.vst").string()},
-        {"the root", "/"},
-        {"an empty argument", ""},
-    };
+    const std::string path = GetParam().path(t);
     const auto before = treeListing(t.tree.root());
-    for (const auto& c : refused) {
-        const ProgramResult r = t.run({c.path});
-        EXPECT_EQ(r.exitCode, 1) << c.title;
-        EXPECT_EQ(kindOf(r, c.path), PathOutcome::Kind::Refused) << c.title << ": " << r.out;
-        EXPECT_EQ(treeListing(t.tree.root()), before) << c.title;
-    }
+    const ProgramResult r = t.run({path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(kindOf(r, path), PathOutcome::Kind::Refused) << r.out;
+    EXPECT_EQ(treeListing(t.tree.root()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(RemovalScript, RefusedPaths, ::testing::ValuesIn(kRefusedCases), ByTitle());
 
 TEST(RemovalScript, GoesOnAfterARefusalAndReportsIt)
 {

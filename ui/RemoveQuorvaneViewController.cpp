@@ -30,6 +30,15 @@ TextView* makeText(QWidget* parent, const char* objectName, const QRectF& frame,
     return view;
 }
 
+// The top row's frames for a view of height h: at start (h = H) and after every resize.
+struct TopRow {
+    QRectF selectAll, allProducts, version;
+};
+TopRow topRowFor(double h)
+{
+    return {QRectF(32, h - 53, 120, 20), QRectF(60, h - 54.5, 150, 20), QRectF(370, h - 54.5, 150, 20)};
+}
+
 // Counts go into "%d" as signed 32-bit numbers.
 QString asInt32(qint64 count) { return QString::number(static_cast<std::int32_t>(count)); }
 
@@ -80,15 +89,16 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     const QFont headerFont = uiFont(Face::Bold, rowHeight / 2);
     selectAllButton = new QCheckBox(this);
     selectAllButton->setObjectName(QStringLiteral("selectAllButton"));
-    setFrame(selectAllButton, QRectF(32, H - 53, 120, 20));
+    const TopRow top = topRowFor(H);
+    setFrame(selectAllButton, top.selectAll);
     selectAllButton->setText(QStringLiteral(" "));
     selectAllButton->setAccessibleName(QStringLiteral("Select all products"));
     connect(selectAllButton, &QCheckBox::clicked, this, [this] { selectAll(); });
 
-    allProductsHeader = makeText(this, "allProductsHeader", QRectF(60, H - 54.5, 150, 20), headerFont, darkGrey(), amber());
+    allProductsHeader = makeText(this, "allProductsHeader", top.allProducts, headerFont, darkGrey(), amber());
     allProductsHeader->setString(QStringLiteral("All Products"));
     allProductsHeader->setEditable(false);
-    versionHeader = makeText(this, "versionHeader", QRectF(370, H - 54.5, 150, 20), headerFont, darkGrey(), amber());
+    versionHeader = makeText(this, "versionHeader", top.version, headerFont, darkGrey(), amber());
     versionHeader->setString(QStringLiteral("Version"));
     versionHeader->setEditable(false);
 
@@ -166,9 +176,10 @@ QSizeF RemoveQuorvane::windowWillResize(Window*, QSizeF proposed)
 {
     const double h = proposed.height();
     setFrameSize(this, proposed.width(), h);
-    setFrame(selectAllButton, QRectF(32, h - 53, 120, 20));
-    setFrame(allProductsHeader, QRectF(60, h - 54.5, 150, 20));
-    setFrame(versionHeader, QRectF(370, h - 54.5, 150, 20));
+    const TopRow top = topRowFor(h);
+    setFrame(selectAllButton, top.selectAll);
+    setFrame(allProductsHeader, top.allProducts);
+    setFrame(versionHeader, top.version);
     const auto t = static_cast<std::int32_t>(((h - 20) - static_cast<double>(rowHeight)) - 80);
     setFrame(tableContainer, QRectF(15, 70, 480, t));
     return proposed;
