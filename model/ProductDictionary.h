@@ -39,6 +39,7 @@ public:
     // started, they go back in with their ticks: a removal that did not happen is never shown as done.
     void removeSelectedProducts();
     qint64 getProductCount() const;
+    // Kept as ticks change, as products come in and as they leave: no walk of the mapping.
     qint64 getSelectedCount() const;
     QStringList allKeys() const;
 
@@ -54,15 +55,23 @@ public:
     QWidget* viewForTableColumn(ProductTable* table, int column, qint64 row) override;
 
 private:
+    friend class Product;  // tells of each change of its tick
+    using Mapping = std::map<QString, std::unique_ptr<Product>>;
+
     const std::vector<Product*>& sortedProducts();
+    // The one way in and the one way out of the mapping; both keep the ticked count in step.
+    void putIn(QString key, std::unique_ptr<Product> product);
+    Mapping::iterator takeOut(Mapping::iterator entry, std::unique_ptr<Product>& into);
+    void tickMoved(const Product& product, bool wasSelected);
 
     SelectionListener* parent;
     QPointer<ProductTable> theTableView;  // the table that shows the products; not owned
     // QString orders by UTF-16 code unit, case-sensitively: the order the table shows.
-    std::map<QString, std::unique_ptr<Product>> myDict;
+    Mapping myDict;
     Deleter deleter_;
     std::vector<Product*> sorted_;  // row order, kept until the mapping changes
     bool sortedValid_ = false;
+    qint64 selectedCount_ = 0;  // ticked products in myDict
 };
 
 }  // namespace rq
