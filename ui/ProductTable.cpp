@@ -89,8 +89,11 @@ std::pair<qint64, qint64> ProductTable::rowsInView() const
 {
     // Nothing taller than the window can be in view, whatever the viewport's size before its layout.
     const QWidget* viewport = parentWidget();
-    const qint64 top = viewport ? std::max(0, -y()) : 0;
     const qint64 span = std::max(window()->height(), viewport ? viewport->height() : height());
+    // Right after rows are taken out the scroll area has yet to pull the table back: its last rows
+    // are what it will show.
+    const qint64 lastTop = std::max<qint64>(0, count_ * rowHeight_ - (viewport ? viewport->height() : 0));
+    const qint64 top = viewport ? std::clamp<qint64>(-y(), 0, lastTop) : 0;
     const qint64 from = std::max<qint64>(0, top / rowHeight_ - kRowsBeyond);
     const qint64 to = std::min(count_, (top + span) / rowHeight_ + 1 + kRowsBeyond);
     return {from, std::max(from, to)};
