@@ -24,7 +24,8 @@ class Product;
 
 // Fills the collection from the VST folder: one product per CFBundleName, the later entry in
 // listing order replacing an earlier one of the same name. Entries without a text CFBundleName are
-// passed over; a missing text CFBundleVersion shows as an empty version.
+// passed over; a missing text CFBundleVersion shows as an empty version. The folder is read within
+// a budget (see ScanBudget): a hostile folder yields the products found before it ran out.
 void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders = PluginFolders::fixed());
 
 // The first entry of folder, in listing order, whose CFBundleName equals name exactly.

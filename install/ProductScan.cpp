@@ -1,7 +1,7 @@
 #include "InstallerUtilityFunctions.h"
 
+#include "BundleScan.h"
 #include "FolderIndex.h"
-#include "FolderListing.h"
 #include "InfoPlist.h"
 #include "RemovalPlan.h"
 #include "model/Product.h"
@@ -11,12 +11,12 @@ namespace rq {
 
 void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders)
 {
-    for (const std::filesystem::path& entry : listVisibleEntries(folders.vst)) {
-        const std::optional<BundleInfo> info = readBundleInfo(entry);
-        if (!info || !info->name)
+    for (const ScannedBundle& bundle : scanBundles(folders.vst)) {
+        const BundleInfo& info = bundle.info;
+        if (!info.name)
             continue;
-        const QString name = QString::fromStdString(*info->name);
-        const QString version = QString::fromStdString(info->version.value_or(std::string()));
+        const QString name = QString::fromStdString(*info.name);
+        const QString version = QString::fromStdString(info.version.value_or(std::string()));
         products->setValue(std::make_unique<Product>(name, version, products), name);
     }
 }
