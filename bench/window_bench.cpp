@@ -165,6 +165,17 @@ void reportWholeProcessStart(const std::string& self, int runs)
     std::fflush(stdout);
 }
 
+// A hostile folder: 100,000 bundles. The scan's budget bounds the start.
+void reportHostileStart(const std::string& self)
+{
+    constexpr int kHostile = 100000;
+    const std::string root = rootWith(kHostile).string();
+    const ChildRun run = runChild(self, root);
+    std::printf("%d VST entries: %s, first paint after %.1f ms, peak %.1f MiB\n\n", kHostile,
+                run.ok ? "window shown" : "no window", run.seconds * 1e3, run.peakMiB);
+    std::fflush(stdout);
+}
+
 // A shown window on n products, its first paint done.
 struct Shown {
     std::unique_ptr<Window> window = std::make_unique<Window>();
@@ -239,6 +250,7 @@ BENCHMARK(BM_ReloadAfterRemovingHalf)->Apply(sizes)->Iterations(3)->UseManualTim
 // --first-paint ROOT: one start-up, ended at its first paint (ROOT empty: the empty Qt window).
 // --write-fixture ROOT N: N products and the other makers' components under ROOT, then exit.
 // --starts K: K paired runs of the whole-process start (default 5); 0 leaves it out.
+// --hostile (after --starts, if given): also one start on a folder of 100,000 bundles.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -258,8 +270,17 @@ int main(int argc, char** argv)
             argv[i - 2] = argv[i];
         argc -= 2;
     }
+    bool hostile = false;
+    if (argc >= 2 && std::strcmp(argv[1], "--hostile") == 0) {
+        hostile = true;
+        for (int i = 2; i < argc; ++i)
+            argv[i - 1] = argv[i];
+        argc -= 1;
+    }
     if (starts > 0)
         reportWholeProcessStart("/proc/self/exe", starts);
+    if (hostile)
+        reportHostileStart("/proc/self/exe");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

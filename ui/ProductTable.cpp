@@ -1,7 +1,9 @@
 #include "ProductTable.h"
 
 #include "RowView.h"
+#include "TableAccessibility.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPainter>
@@ -37,6 +39,7 @@ ProductTable::ProductTable(QWidget* parent) : QWidget(parent)
 {
     // A stop in the Tab chain that hands the focus on to the first or the last row.
     setFocusPolicy(Qt::TabFocus);
+    installTableAccessibility();
 }
 
 ProductTable::~ProductTable()
@@ -153,6 +156,10 @@ void ProductTable::placeRows()
     placed_ = std::move(rows);
     first_ = from;
     stale_ = false;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void ProductTable::layOutPlacedRows()
