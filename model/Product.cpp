@@ -26,8 +26,9 @@ TextView* addText(QWidget* row, const QRect& frame, const QString& text, const c
 
 }  // namespace
 
-// Made inside the table it will show in: a widget made as a window and moved in later costs far
-// more. Row frames use the table's top-down axis.
+// Made on the table's shelf: a widget made as a window and moved in later costs far more, and one
+// made inside the table would take every palette, polish and focus change the table goes through.
+// Row frames use the table's top-down axis.
 Product::Product(const QString& name, const QString& version, InstalledProducts* parent)
     : RowView(parent ? parent->rowHost() : nullptr), parent(parent), name(name), version(version), aButton(nullptr)
 {

@@ -43,8 +43,8 @@ public:
     qint64 getSelectedCount() const;
     QStringList allKeys() const;
 
-    // The widget new products are made in: the table, where they will show as rows.
-    QWidget* rowHost() const { return theTableView; }
+    // The widget new products are made in: the table's shelf for rows it has not placed yet.
+    QWidget* rowHost() const { return theTableView ? theTableView->rowShelf() : nullptr; }
 
     // The product stored under key, or null.
     Product* productFor(const QString& key) const;

@@ -35,7 +35,7 @@ bool takesTabFocus(const QWidget* w)
 
 }  // namespace
 
-ProductTable::ProductTable(QWidget* parent) : QWidget(parent)
+ProductTable::ProductTable(QWidget* parent) : QWidget(parent), shelf_(std::make_unique<QWidget>())
 {
     // A stop in the Tab chain that hands the focus on to the first or the last row.
     setFocusPolicy(Qt::TabFocus);
@@ -44,9 +44,10 @@ ProductTable::ProductTable(QWidget* parent) : QWidget(parent)
 
 ProductTable::~ProductTable()
 {
-    // Rows made inside the table but never placed are the data source's too.
-    for (RowView* row : findChildren<RowView*>(QString(), Qt::FindDirectChildrenOnly))
-        release(row);
+    // Rows placed or waiting on the shelf are the data source's.
+    for (QWidget* holder : {static_cast<QWidget*>(this), shelf_.get()})
+        for (RowView* row : holder->findChildren<RowView*>(QString(), Qt::FindDirectChildrenOnly))
+            release(row);
 }
 
 void ProductTable::setRowHeight(int height)

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
+#include <memory>
 
 namespace rq {
 
@@ -47,6 +48,10 @@ public:
     // Tab goes from before into the rows, top to bottom, and from the last row to after; Shift+Tab
     // the other way. Each row Tab reaches is scrolled into view.
     void setKeyboardNeighbours(QWidget* before, QWidget* after);
+
+    // Where row views wait until they are first placed: a hidden widget outside every window, so
+    // that what the table goes through (palette, polish, focus chain) does not reach them.
+    QWidget* rowShelf() const { return shelf_.get(); }
 
     qint64 numberOfRows() const { return count_; }
     // The view placed for row, or null when the row is out of view.
@@ -93,6 +98,7 @@ private:
     QPointer<QWidget> watched_;         // the viewport whose size bounds the view
     QPointer<QWidget> before_;
     QPointer<QWidget> after_;
+    std::unique_ptr<QWidget> shelf_;
 };
 
 }  // namespace rq
