@@ -83,7 +83,7 @@ void BM_PopulateProductDictionary(benchmark::State& state)
 
 BENCHMARK(BM_ReadBytesBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanReading)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScanBundles)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBundles)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopulateProductDictionary)->Unit(benchmark::kMillisecond);
 
 }  // namespace
