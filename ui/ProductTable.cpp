@@ -134,12 +134,15 @@ void ProductTable::placeRows()
     for (const auto& [old, row] : std::as_const(leaving)) {
         if (!old || staying.contains(old.data()) || old->parentWidget() != this)
             continue;
-        if (holdsFocus(old) && !stale_) {
-            keptForFocus_ = old;  // hiding it would send the focus on
-            keptRow_ = row;
-        } else {
-            old->hide();
+        if (holdsFocus(old)) {
+            if (!stale_) {
+                keptForFocus_ = old;  // hiding it would send the focus on, and scroll back to it
+                keptRow_ = row;
+                continue;
+            }
+            QApplication::focusWidget()->clearFocus();  // its row is not known after a reload
         }
+        old->hide();
     }
 
     for (qint64 r = from; r < to; ++r) {
