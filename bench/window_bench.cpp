@@ -5,8 +5,8 @@
 // components beside; an empty Qt window runs in turn with them as the floor. Each figure is the
 // median of the runs, each ratio the median of the pairwise ratios; peak memory is the child's own.
 //
-// In process: tick-all (and the repaint that follows), and the removal of all or half of n products
-// with the reload that follows it, over n from 1,000 to 16,000, with the growth fitted.
+// In process: the start, tick-all (and the repaint that follows), and the removal of all or half of
+// n products with the reload that follows it, over n from 1,000 to 16,000, with the growth fitted.
 
 #include "BenchFixtures.h"
 #include "support/TempTree.h"
@@ -187,6 +187,24 @@ struct Shown {
     }
 };
 
+// The start inside one process, from the main view's creation to the window's first paint done,
+// for the growth with n.
+void BM_StartInProcess(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    foldersWith(n);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        auto shown = std::make_unique<Shown>(n);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        if (shown->view->products().getProductCount() != n)
+            state.SkipWithError("not every product was listed");
+        shown.reset();  // the teardown is not part of the start
+    }
+    state.SetComplexityN(n);
+}
+
 void BM_TickAll(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -241,6 +259,7 @@ void sizes(benchmark::internal::Benchmark* b)
         b->Arg(n);
 }
 
+BENCHMARK(BM_StartInProcess)->Apply(sizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TickAll)->Apply(sizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReloadAfterRemovingAll)->Apply(sizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReloadAfterRemovingHalf)->Apply(sizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
