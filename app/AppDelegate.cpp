@@ -11,8 +11,9 @@ void AppDelegate::applicationDidFinishLaunching()
     Window* w = window();
     if (!w || removeQuorvane)
         return;
+    // Before the view exists, so that the palette does not travel down its whole tree again.
+    w->setBackgroundColor(darkGrey());
     removeQuorvane = new RemoveQuorvane(w, services_);  // owned by the window's content view
-    window()->setBackgroundColor(darkGrey());
 }
 
 }  // namespace rq

@@ -1,8 +1,9 @@
 // The start-up scan of 1,000 bundles (a third with binary Info.plist) beside reading the same
-// files' bytes, in the scan's listing order.
+// files' bytes, in the scan's listing order; the reading on one thread and on a few.
 
 #include "BenchFixtures.h"
 #include "support/TempTree.h"
+#include "install/BundleScan.h"
 #include "install/FolderListing.h"
 #include "install/InfoPlist.h"
 #include "install/InstallerUtilityFunctions.h"
@@ -56,6 +57,18 @@ void BM_ScanReading(benchmark::State& state)
     }
 }
 
+void BM_ScanBundles(benchmark::State& state)
+{
+    const auto& folders = fixture().folders;
+    const auto threads = static_cast<unsigned>(state.range(0));
+    for (auto _ : state) {
+        const auto found = scanBundles(folders.vst, ScanBudget{}, threads);
+        if (found.size() != 1000)
+            state.SkipWithError("not every bundle was read");
+    }
+    state.SetLabel(std::to_string(threads) + " threads");
+}
+
 void BM_PopulateProductDictionary(benchmark::State& state)
 {
     const auto& folders = fixture().folders;
@@ -70,6 +83,7 @@ void BM_PopulateProductDictionary(benchmark::State& state)
 
 BENCHMARK(BM_ReadBytesBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanReading)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanBundles)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PopulateProductDictionary)->Unit(benchmark::kMillisecond);
 
 }  // namespace

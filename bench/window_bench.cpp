@@ -1,16 +1,27 @@
-// Window start with 1,000 and 10,000 products, offscreen, until the event loop is idle, beside an
-// empty Qt window of the same size; each start runs in a child process of its own so that its peak
-// memory is its own. Then one reloadData after removing half of n products, for the growth with n.
+// The window with many products.
+//
+// Start-up: whole processes, from fork to the first paint of the window, through the application's
+// own start (delegate, window, main view), with 1,000 and 10,000 products and 3,000 other makers'
+// components beside; an empty Qt window runs in turn with them as the floor. Each figure is the
+// median of the runs, each ratio the median of the pairwise ratios; peak memory is the child's own.
+//
+// In process: the start, tick-all (and the repaint that follows), and the removal of all or half of
+// n products with the reload that follows it, over n from 1,000 to 16,000, with the growth fitted.
 
 #include "BenchFixtures.h"
 #include "support/TempTree.h"
-#include "install/BundleWriter.h"
+#include "app/Application.h"
 #include "ui/RemoveQuorvaneViewController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -21,131 +32,275 @@ using namespace rq::bench;
 
 namespace {
 
-// Folders of n products, made once per n for the whole run.
-const PluginFolders& foldersWith(int n)
-{
-    static test::TempTree scratch;
-    static std::map<int, PluginFolders> made;
-    auto it = made.find(n);
-    if (it == made.end()) {
-        PluginFolders f = PluginFolders::under(scratch.root() / std::to_string(n));
-        writeBundles(f.vst, "Product", n);
-        it = made.emplace(n, f).first;
-    }
-    return it->second;
-}
+constexpr int kOtherComponents = 3000;
+
+// Every alert answered "OK".
+struct ConfirmAll : AlertRunner {
+    int runModal(const Alert&, QWidget*) override { return kAlertSecondButtonReturn; }
+};
 
 MainViewServices servicesFor(const PluginFolders& folders)
 {
     MainViewServices s;
     s.folders = folders;
     s.remover = [](const std::vector<std::string>& paths, const Waiter&) { return RemovalOutcome::allRemoved(paths); };
+    s.alerts = std::make_shared<ConfirmAll>();
     return s;
 }
 
-// Runs in the child: start, show, wait until idle; reports the seconds on fd.
-int startWindow(int products, int fd)
+void writeFixture(const std::filesystem::path& root, int products)
 {
-    int argc = 1;
-    char name[] = "window_bench";
-    char* argv[] = {name, nullptr};
-    QElapsedTimer clock;
-    clock.start();
-    QApplication app(argc, argv);
-    std::unique_ptr<QWidget> empty;
-    Window window;
-    if (products < 0) {
-        empty = std::make_unique<QWidget>();
-        empty->resize(510, 800);
-        empty->show();
-    } else {
-        new RemoveQuorvane(&window, servicesFor(foldersWith(products)));
-        window.show();
-    }
-    // Idle: a zero timer fires once everything queued (showing, layout, painting) has been handled.
-    QTimer::singleShot(0, &app, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
-    QApplication::exec();
-    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    return ::write(fd, &seconds, sizeof seconds) == sizeof seconds ? 0 : 1;
+    const PluginFolders f = PluginFolders::under(root);
+    writeBundles(f.vst, "Product", products);
+    writeBundles(f.components, "OtherMaker", kOtherComponents);
 }
 
-void BM_WindowStart(benchmark::State& state)
+// The root of the folders of n products, made once per n for the whole run.
+const std::filesystem::path& rootWith(int n)
 {
-    const int products = static_cast<int>(state.range(0));
-    if (products >= 0)
-        foldersWith(products);  // fixtures are not part of the start
+    static test::TempTree scratch;
+    static std::map<int, std::filesystem::path> made;
+    auto it = made.find(n);
+    if (it == made.end()) {
+        const auto root = scratch.root() / std::to_string(n);
+        writeFixture(root, n);
+        it = made.emplace(n, root).first;
+    }
+    return it->second;
+}
+
+PluginFolders foldersWith(int n) { return PluginFolders::under(rootWith(n)); }
+
+// Ends the process right after the first paint of a window has been flushed: what follows is not
+// start-up.
+class ExitOnFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            QTimer::singleShot(0, [] { std::_Exit(0); });
+        return false;
+    }
+};
+
+// The child: the application's start on root's folders, or an empty Qt window when root is empty.
+int firstPaint(int argc, char** argv, const char* root)
+{
+    if (!root || !*root) {
+        QApplication app(argc, argv);
+        app.installEventFilter(new ExitOnFirstPaint(&app));
+        QWidget empty;
+        empty.resize(510, 800);
+        empty.show();
+        return QApplication::exec();
+    }
+    const PluginFolders folders = PluginFolders::under(root);
+    return applicationMain(argc, argv, [&folders] {
+        qApp->installEventFilter(new ExitOnFirstPaint(qApp));
+        return servicesFor(folders);
+    });
+}
+
+struct ChildRun {
+    double seconds = 0;
     double peakMiB = 0;
-    for (auto _ : state) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            state.SkipWithError("pipe");
-            return;
-        }
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            ::_exit(startWindow(products, fds[1]));
-        }
-        ::close(fds[1]);
-        double seconds = 0;
-        const bool got = ::read(fds[0], &seconds, sizeof seconds) == sizeof seconds;
-        ::close(fds[0]);
-        int status = 0;
-        rusage usage{};
-        ::wait4(pid, &status, 0, &usage);
-        if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the child failed");
-            return;
-        }
-        state.SetIterationTime(seconds);
-        peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    bool ok = false;
+};
+
+ChildRun runChild(const std::string& self, const std::string& root)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const char* args[] = {self.c_str(), "--first-paint", root.c_str(), nullptr};
+        ::execv(self.c_str(), const_cast<char* const*>(args));
+        ::_exit(127);
     }
-    state.counters["peak_MiB"] = peakMiB;
-    state.SetLabel(products < 0 ? "empty Qt window" : std::to_string(products) + " products");
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    ChildRun run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
 }
 
-void BM_ReloadAfterRemovingHalf(benchmark::State& state)
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void reportWholeProcessStart(const std::string& self, int runs)
+{
+    std::printf("Whole-process start-up to the first paint (%s), median of %d paired runs\n",
+                qEnvironmentVariable("QT_QPA_PLATFORM").toUtf8().constData(), runs);
+    std::printf("%-16s %10s %8s %10s %12s %10s\n", "window", "ms", "ratio", "peak MiB", "+MiB", "KiB/prod");
+    std::vector<double> emptyMs, emptyPeak;
+    for (const int n : {1000, 10000}) {
+        const std::string root = rootWith(n).string();
+        std::vector<double> ms, peak, ratio, extra;
+        for (int i = 0; i < runs; ++i) {
+            const ChildRun e = runChild(self, "");
+            const ChildRun w = runChild(self, root);
+            if (!e.ok || !w.ok) {
+                std::printf("a child failed\n");
+                return;
+            }
+            emptyMs.push_back(e.seconds * 1e3);
+            emptyPeak.push_back(e.peakMiB);
+            ms.push_back(w.seconds * 1e3);
+            peak.push_back(w.peakMiB);
+            ratio.push_back(w.seconds / e.seconds);
+            extra.push_back(w.peakMiB - e.peakMiB);
+        }
+        std::printf("%-16s %10.1f %7.2fx %10.1f %12.1f %10.2f\n", (std::to_string(n) + " products").c_str(), median(ms),
+                    median(ratio), median(peak), median(extra), median(extra) * 1024.0 / n);
+    }
+    std::printf("%-16s %10.1f %8s %10.1f\n\n", "empty Qt window", median(emptyMs), "1.00x", median(emptyPeak));
+    std::fflush(stdout);
+}
+
+// A hostile folder: 100,000 bundles. The scan's budget bounds the start.
+void reportHostileStart(const std::string& self)
+{
+    constexpr int kHostile = 100000;
+    const std::string root = rootWith(kHostile).string();
+    const ChildRun run = runChild(self, root);
+    std::printf("%d VST entries: %s, first paint after %.1f ms, peak %.1f MiB\n\n", kHostile,
+                run.ok ? "window shown" : "no window", run.seconds * 1e3, run.peakMiB);
+    std::fflush(stdout);
+}
+
+// A shown window on n products, its first paint done.
+struct Shown {
+    std::unique_ptr<Window> window = std::make_unique<Window>();
+    RemoveQuorvane* view;
+    explicit Shown(int n) : view(new RemoveQuorvane(window.get(), servicesFor(foldersWith(n))))
+    {
+        window->show();
+        QApplication::processEvents();
+    }
+};
+
+// The start inside one process, from the main view's creation to the window's first paint done,
+// for the growth with n.
+void BM_StartInProcess(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    const PluginFolders& folders = foldersWith(n);
-    int argc = 1;
-    char name[] = "window_bench";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    foldersWith(n);
     for (auto _ : state) {
-        state.PauseTiming();
-        auto window = std::make_unique<Window>();
-        auto* view = new RemoveQuorvane(window.get(), servicesFor(folders));
-        int i = 0;
-        for (const QString& key : view->products().allKeys())
-            if (i++ % 2 == 0)
-                view->products().productFor(key)->makeSelected(1);
-        view->products().removeSelectedProducts();
-        state.ResumeTiming();
-        view->reloadTable();
-        state.PauseTiming();
-        if (view->products().getProductCount() != n / 2)
-            state.SkipWithError("half should remain");
-        window.reset();  // tearing the window down is not part of the reload
-        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        auto shown = std::make_unique<Shown>(n);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        if (shown->view->products().getProductCount() != n)
+            state.SkipWithError("not every product was listed");
+        shown.reset();  // the teardown is not part of the start
     }
     state.SetComplexityN(n);
 }
 
-// The starts fork before this process has an application object; the reloads make their own.
-BENCHMARK(BM_WindowStart)->Arg(-1)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReloadAfterRemovingHalf)
-    ->RangeMultiplier(2)
-    ->Range(1000, 16000)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+void BM_TickAll(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    foldersWith(n);
+    double tickMs = 0, repaintMs = 0;
+    for (auto _ : state) {
+        Shown shown(n);
+        QElapsedTimer clock;
+        clock.start();
+        shown.view->selectAll();
+        const qint64 ticked = clock.nsecsElapsed();
+        QApplication::processEvents();  // the repaint of what changed
+        const qint64 total = clock.nsecsElapsed();
+        if (shown.view->products().getSelectedCount() != n)
+            state.SkipWithError("not every product was ticked");
+        state.SetIterationTime(static_cast<double>(ticked) / 1e9);
+        tickMs = static_cast<double>(ticked) / 1e6;
+        repaintMs = static_cast<double>(total - ticked) / 1e6;
+    }
+    state.counters["repaint_ms"] = repaintMs;
+    state.counters["tick_ms"] = tickMs;
+    state.SetComplexityN(n);
+}
+
+void reloadAfterRemoving(benchmark::State& state, bool all)
+{
+    const int n = static_cast<int>(state.range(0));
+    foldersWith(n);
+    for (auto _ : state) {
+        Shown shown(n);
+        int i = 0;
+        for (const QString& key : shown.view->products().allKeys())
+            if (all || i++ % 2 == 0)
+                shown.view->products().productFor(key)->makeSelected(1);
+        QElapsedTimer clock;
+        clock.start();
+        shown.view->removeSelected();  // takes them out and reloads
+        QApplication::processEvents();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        if (shown.view->products().getProductCount() != (all ? 0 : n / 2))
+            state.SkipWithError("the wrong products remain");
+    }
+    state.SetComplexityN(n);
+}
+
+void BM_ReloadAfterRemovingAll(benchmark::State& state) { reloadAfterRemoving(state, true); }
+void BM_ReloadAfterRemovingHalf(benchmark::State& state) { reloadAfterRemoving(state, false); }
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    for (const int n : {1000, 2000, 4000, 8000, 10000, 16000})
+        b->Arg(n);
+}
+
+BENCHMARK(BM_StartInProcess)->Apply(sizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TickAll)->Apply(sizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReloadAfterRemovingAll)->Apply(sizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReloadAfterRemovingHalf)->Apply(sizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 
+// --first-paint ROOT: one start-up, ended at its first paint (ROOT empty: the empty Qt window).
+// --write-fixture ROOT N: N products and the other makers' components under ROOT, then exit.
+// --starts K: K paired runs of the whole-process start (default 5); 0 leaves it out.
+// --hostile (after --starts, if given): also one start on a folder of 100,000 bundles.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 2 && std::strcmp(argv[1], "--first-paint") == 0) {
+        int childArgc = 1;
+        return firstPaint(childArgc, argv, argc >= 3 ? argv[2] : "");
+    }
+    if (argc >= 4 && std::strcmp(argv[1], "--write-fixture") == 0) {
+        writeFixture(argv[2], std::atoi(argv[3]));
+        return 0;
+    }
+    int starts = 5;
+    if (argc >= 3 && std::strcmp(argv[1], "--starts") == 0) {
+        starts = std::atoi(argv[2]);
+        for (int i = 3; i < argc; ++i)
+            argv[i - 2] = argv[i];
+        argc -= 2;
+    }
+    bool hostile = false;
+    if (argc >= 2 && std::strcmp(argv[1], "--hostile") == 0) {
+        hostile = true;
+        for (int i = 2; i < argc; ++i)
+            argv[i - 1] = argv[i];
+        argc -= 1;
+    }
+    if (starts > 0)
+        reportWholeProcessStart("/proc/self/exe", starts);
+    if (hostile)
+        reportHostileStart("/proc/self/exe");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,7 +4,7 @@
 
 namespace rq {
 
-std::vector<std::filesystem::path> listVisibleEntries(const std::filesystem::path& folder)
+std::vector<std::filesystem::path> listVisibleEntries(const std::filesystem::path& folder, std::size_t maxEntries)
 {
     std::vector<std::filesystem::path> entries;
     std::error_code ec;
@@ -12,7 +12,7 @@ std::vector<std::filesystem::path> listVisibleEntries(const std::filesystem::pat
     if (ec)
         return entries;
     const std::filesystem::directory_iterator end;
-    while (it != end) {
+    while (it != end && entries.size() < maxEntries) {
         const std::string name = it->path().filename().string();
         if (!name.empty() && name.front() != '.')
             entries.push_back(it->path());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -7,6 +9,8 @@ namespace rq {
 
 // The visible entries of one folder, one level deep, in the order the file system yields them.
 // Names beginning with "." are left out. A missing or unreadable folder has no entries.
-std::vector<std::filesystem::path> listVisibleEntries(const std::filesystem::path& folder);
+// At most maxEntries are listed; the rest are passed over.
+std::vector<std::filesystem::path> listVisibleEntries(const std::filesystem::path& folder,
+                                                      std::size_t maxEntries = SIZE_MAX);
 
 }  // namespace rq

@@ -88,10 +88,17 @@ std::optional<std::string> PlistDict::text(const char* key) const
     return plistText(plist_dict_get_item(static_cast<plist_t>(root_), key));
 }
 
-std::optional<PlistDict> PlistDict::parse(std::string_view data)
+std::optional<PlistDict> PlistDict::parse(std::string_view data, ReadCost* cost)
 {
-    if (data.empty() || data.size() > kMaxPlistBytes || !plistNestingWithin(data))
+    if (cost)
+        cost->bytes += data.size();
+    if (data.empty() || data.size() > kMaxPlistBytes)
         return std::nullopt;
+    const std::optional<std::size_t> nodes = plistExpandedNodes(data);
+    if (!nodes)
+        return std::nullopt;
+    if (cost)
+        cost->nodes += *nodes;
     plist_t root = nullptr;
     plist_from_memory(data.data(), static_cast<uint32_t>(data.size()), &root);
     if (!root)
@@ -103,17 +110,17 @@ std::optional<PlistDict> PlistDict::parse(std::string_view data)
     return PlistDict(root);
 }
 
-std::optional<PlistDict> readPlistFile(const std::filesystem::path& file)
+std::optional<PlistDict> readPlistFile(const std::filesystem::path& file, ReadCost* cost)
 {
     const std::optional<std::string> data = readSmallRegularFile(file);
     if (!data)
         return std::nullopt;
-    return PlistDict::parse(*data);
+    return PlistDict::parse(*data, cost);
 }
 
-std::optional<BundleInfo> readBundleInfo(const std::filesystem::path& entry)
+std::optional<BundleInfo> readBundleInfo(const std::filesystem::path& entry, ReadCost* cost)
 {
-    const std::optional<PlistDict> dict = readPlistFile(entry / "Contents" / "Info.plist");
+    const std::optional<PlistDict> dict = readPlistFile(entry / "Contents" / "Info.plist", cost);
     if (!dict)
         return std::nullopt;
     return BundleInfo{dict->text("CFBundleName"), dict->text("CFBundleVersion")};

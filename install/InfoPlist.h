@@ -12,6 +12,12 @@ namespace rq {
 // Real Info.plist files are a few KiB; anything larger is not read.
 inline constexpr std::size_t kMaxPlistBytes = 1024 * 1024;
 
+// What reading one property list took: the bytes read and the nodes parsed.
+struct ReadCost {
+    std::size_t bytes = 0;
+    std::size_t nodes = 0;
+};
+
 // A parsed property list whose root is a dictionary.
 class PlistDict {
 public:
@@ -26,7 +32,8 @@ public:
     // The library's node for key (borrowed, valid while this dictionary lives), or null.
     void* node(const char* key) const;
 
-    static std::optional<PlistDict> parse(std::string_view data);
+    // cost, when given, gets the bytes and the nodes spent, also when the answer is none.
+    static std::optional<PlistDict> parse(std::string_view data, ReadCost* cost = nullptr);
 
 private:
     explicit PlistDict(void* root);
@@ -37,9 +44,9 @@ private:
 std::optional<std::string> plistText(const void* node);
 
 // Reads a property-list file (XML or binary) whose root is a dictionary. None when the file is
-// missing, unreadable, not a regular file, larger than kMaxPlistBytes, nested too deeply, not a
-// property list, or has another root type. Never blocks on a FIFO or a device.
-std::optional<PlistDict> readPlistFile(const std::filesystem::path& file);
+// missing, unreadable, not a regular file, larger than kMaxPlistBytes, nested too deeply, expanding
+// past kMaxPlistNodes, not a property list, or has another root type. Never blocks on a FIFO or a device.
+std::optional<PlistDict> readPlistFile(const std::filesystem::path& file, ReadCost* cost = nullptr);
 
 struct BundleInfo {
     std::optional<std::string> name;     // CFBundleName, when it is a text
@@ -47,6 +54,6 @@ struct BundleInfo {
 };
 
 // The Contents/Info.plist of one folder entry, or none when it cannot be read as a dictionary.
-std::optional<BundleInfo> readBundleInfo(const std::filesystem::path& entry);
+std::optional<BundleInfo> readBundleInfo(const std::filesystem::path& entry, ReadCost* cost = nullptr);
 
 }  // namespace rq

@@ -26,8 +26,9 @@ class Product;
 
 // Fills the collection from the VST folder: one product per CFBundleName, the later entry in
 // listing order replacing an earlier one of the same name. Entries without a text CFBundleName are
-// passed over; a missing text CFBundleVersion shows as an empty version. A VST folder that is not
-// safe to work in lists nothing, and refused (when given) says why.
+// passed over; a missing text CFBundleVersion shows as an empty version. The folder is read within
+// a budget (see ScanBudget): a hostile folder yields the products found before it ran out. A VST
+// folder that is not safe to work in lists nothing, and refused (when given) says why.
 void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders = PluginFolders::fixed(),
                                std::string* refused = nullptr);
 

@@ -8,10 +8,11 @@ namespace rq {
 namespace {
 
 // XML: every element counts, so the containers may nest maxDepth deep below <plist> with a leaf inside.
-bool xmlWithin(std::string_view s, std::size_t maxDepth)
+std::optional<std::size_t> xmlNodes(std::string_view s, std::size_t maxDepth, std::size_t maxNodes)
 {
     const std::size_t limit = maxDepth + 2;
     std::size_t depth = 0;
+    std::size_t elements = 0;
     std::size_t i = 0;
     const auto skipPast = [&](std::string_view end) {
         const std::size_t at = s.find(end, i);
@@ -45,11 +46,13 @@ bool xmlWithin(std::string_view s, std::size_t maxDepth)
             }
             const bool selfClosing = j < s.size() && j > i && s[j - 1] == '/';
             if (!selfClosing && ++depth > limit)
-                return false;
+                return std::nullopt;
+            if (++elements > maxNodes)
+                return std::nullopt;
             i = j;
         }
     }
-    return true;
+    return elements;
 }
 
 struct BinaryTrailer {
@@ -107,12 +110,10 @@ bool objectRefs(std::string_view s, const BinaryTrailer& t, std::uint64_t offset
 }
 
 // Each reference is parsed into a node of its own, so shared objects multiply; bound the whole tree.
-constexpr std::uint64_t kMaxExpandedNodes = 1U << 20;
-
-bool binaryWithin(std::string_view s, std::size_t maxDepth)
+std::optional<std::size_t> binaryNodes(std::string_view s, std::size_t maxDepth, std::size_t maxNodes)
 {
     if (s.size() < 8 + 32)
-        return false;
+        return std::nullopt;
     const std::size_t tr = s.size() - 32;
     BinaryTrailer t;
     t.offsetSize = static_cast<unsigned char>(s[tr + 6]);
@@ -121,11 +122,11 @@ bool binaryWithin(std::string_view s, std::size_t maxDepth)
     t.topObject = readBigEndian(s, tr + 16, 8);
     t.offsetTable = readBigEndian(s, tr + 24, 8);
     if (t.offsetSize < 1 || t.offsetSize > 8 || t.refSize < 1 || t.refSize > 8)
-        return false;
+        return std::nullopt;
     if (t.objectCount == 0 || t.topObject >= t.objectCount || t.offsetTable >= tr)
-        return false;
+        return std::nullopt;
     if (t.objectCount > (tr - t.offsetTable) / t.offsetSize)
-        return false;
+        return std::nullopt;
 
     const auto offsetOf = [&](std::uint64_t obj) { return readBigEndian(s, t.offsetTable + obj * t.offsetSize, t.offsetSize); };
 
@@ -150,15 +151,15 @@ bool binaryWithin(std::string_view s, std::size_t maxDepth)
         return stack.size() <= maxDepth + 1;
     };
     if (!open(t.topObject))
-        return false;
+        return std::nullopt;
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.next < f.refs.size()) {
             const std::uint64_t child = f.refs[f.next++];
             if (state[child] == Open)
-                return false;  // a cycle
+                return std::nullopt;  // a cycle
             if (state[child] == Unseen && !open(child))
-                return false;
+                return std::nullopt;
             continue;
         }
         std::uint32_t d = 0;
@@ -166,26 +167,31 @@ bool binaryWithin(std::string_view s, std::size_t maxDepth)
         for (const std::uint64_t c : f.refs) {
             d = std::max(d, depth[c] + 1);
             n += nodes[c];
-            if (n > kMaxExpandedNodes)
-                return false;
+            if (n > maxNodes)
+                return std::nullopt;
         }
         if (d > maxDepth)
-            return false;
+            return std::nullopt;
         depth[f.obj] = d;
         nodes[f.obj] = n;
         state[f.obj] = Done;
         stack.pop_back();
     }
-    return true;
+    return static_cast<std::size_t>(nodes[t.topObject]);
 }
 
 }  // namespace
 
-bool plistNestingWithin(std::string_view data, std::size_t maxDepth)
+std::optional<std::size_t> plistExpandedNodes(std::string_view data, std::size_t maxDepth, std::size_t maxNodes)
 {
     if (data.substr(0, 8) == "bplist00")
-        return binaryWithin(data, maxDepth);
-    return xmlWithin(data, maxDepth);
+        return binaryNodes(data, maxDepth, maxNodes);
+    return xmlNodes(data, maxDepth, maxNodes);
+}
+
+bool plistNestingWithin(std::string_view data, std::size_t maxDepth)
+{
+    return plistExpandedNodes(data, maxDepth).has_value();
 }
 
 }  // namespace rq

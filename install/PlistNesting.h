@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace rq {
@@ -9,8 +10,17 @@ namespace rq {
 // deep input, so data is measured here, without recursion, before the library sees it.
 inline constexpr std::size_t kMaxPlistNesting = 64;
 
-// True when an XML or binary property list nests no deeper than maxDepth containers and, for the
-// binary form, its object references are well formed and free of cycles. False means: do not parse.
+// The nodes an Info.plist needs, with room for a bundle that lists hundreds of components. The
+// library makes a node of its own for every reference, so a small binary list can fan out far.
+inline constexpr std::size_t kMaxPlistNodes = std::size_t{1} << 14;
+
+// The nodes an XML or binary property list expands to when parsed, or none when it nests deeper
+// than maxDepth containers, expands past maxNodes or, for the binary form, its object references
+// are malformed or form a cycle. None means: do not parse.
+std::optional<std::size_t> plistExpandedNodes(std::string_view data, std::size_t maxDepth = kMaxPlistNesting,
+                                              std::size_t maxNodes = kMaxPlistNodes);
+
+// True when plistExpandedNodes gives a count.
 bool plistNestingWithin(std::string_view data, std::size_t maxDepth = kMaxPlistNesting);
 
 }  // namespace rq

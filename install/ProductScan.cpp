@@ -1,7 +1,7 @@
 #include "InstallerUtilityFunctions.h"
 
+#include "BundleScan.h"
 #include "FolderIndex.h"
-#include "FolderListing.h"
 #include "FolderTrust.h"
 #include "InfoPlist.h"
 #include "model/Product.h"
@@ -10,8 +10,8 @@
 namespace rq {
 namespace {
 
-// The VST folder's entries, when it is safe to work in; otherwise none, and why.
-std::vector<std::filesystem::path> vstEntries(const PluginFolders& folders, std::string* refused)
+// The VST folder's bundles, when it is safe to work in; otherwise none, and why.
+std::vector<ScannedBundle> vstBundles(const PluginFolders& folders, std::string* refused)
 {
     const FolderTrust trust = checkFolderTrust(folders.vst, folders.owner);
     if (!trust.trusted) {
@@ -19,21 +19,21 @@ std::vector<std::filesystem::path> vstEntries(const PluginFolders& folders, std:
             *refused = trust.why;
         return {};
     }
-    return listVisibleEntries(folders.vst);
+    return scanBundles(folders.vst);
 }
 
 }  // namespace
 
 void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders, std::string* refused)
 {
-    for (const std::filesystem::path& entry : vstEntries(folders, refused)) {
-        const std::optional<BundleInfo> info = readBundleInfo(entry);
-        if (!info || !info->name)
+    for (const ScannedBundle& bundle : vstBundles(folders, refused)) {
+        const BundleInfo& info = bundle.info;
+        if (!info.name)
             continue;
         // Only the display text carries replacement characters; the bytes find the bundles.
-        const QString name = QString::fromStdString(*info->name);
-        const QString version = QString::fromStdString(info->version.value_or(std::string()));
-        products->setValue(std::make_unique<Product>(name, version, products, *info->name), name);
+        const QString name = QString::fromStdString(*info.name);
+        const QString version = QString::fromStdString(info.version.value_or(std::string()));
+        products->setValue(std::make_unique<Product>(name, version, products, *info.name), name);
     }
 }
 
@@ -45,11 +45,9 @@ std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::
 std::vector<std::string> installedBundleNames(const PluginFolders& folders)
 {
     std::vector<std::string> names;
-    for (const std::filesystem::path& entry : vstEntries(folders, nullptr)) {
-        const std::optional<BundleInfo> info = readBundleInfo(entry);
-        if (info && info->name)
-            names.push_back(*info->name);
-    }
+    for (const ScannedBundle& bundle : vstBundles(folders, nullptr))
+        if (bundle.info.name)
+            names.push_back(*bundle.info.name);
     return names;
 }
 

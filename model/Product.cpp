@@ -11,7 +11,7 @@
 namespace rq {
 namespace {
 
-void addText(QWidget* row, const QRect& frame, const QString& text, const char* objectName)
+TextView* addText(QWidget* row, const QRect& frame, const QString& text, const char* objectName)
 {
     auto* view = new TextView(row);
     view->setObjectName(QLatin1String(objectName));
@@ -22,43 +22,75 @@ void addText(QWidget* row, const QRect& frame, const QString& text, const char* 
     view->setTextColor(colourFrom(1, 1, 1, 1));
     view->setBackgroundColor(colourFrom(0, 0, 0, 0));
     view->setEditable(false);
+    return view;
 }
 
 }  // namespace
 
-// Made inside the table it will show in: a widget made as a window and moved in later costs far
-// more. Row frames use the table's top-down axis.
+// Made on the table's shelf: a widget made as a window and moved in later costs far more, and one
+// made inside the table would take every palette, polish and focus change the table goes through.
+// Row frames use the table's top-down axis.
 Product::Product(const QString& name, const QString& version, InstalledProducts* parent, std::string bundleName)
     : RowView(parent ? parent->rowHost() : nullptr),
       parent(parent),
       name(name),
       bundleName_(bundleName.empty() ? name.toStdString() : std::move(bundleName)),
+      version(version),
       aButton(nullptr)
 {
     hide();  // shown when the table places it
     resize(kWidth, kHeight);
-    addText(this, QRect(45, 8, 500, 28), name, "nameText");
-    addText(this, QRect(354, 8, 150, 28), version, "versionText");
+}
+
+void Product::makeViews()
+{
+    if (aButton)
+        return;
+    QWidget* texts[] = {addText(this, QRect(45, 8, 500, 28), name, "nameText"),
+                        addText(this, QRect(354, 8, 150, 28), version, "versionText")};
+    version = QString();
 
     aButton = new QCheckBox(this);
     aButton->setObjectName(QStringLiteral("tickBox"));
     aButton->setGeometry(15, 5, 20, 20);
     aButton->setText(QStringLiteral("Select"));
     aButton->setAccessibleName(QStringLiteral("Select %1 for removal").arg(name));
+    aButton->setChecked(isSelected);
+    // Tab moves through the rows by the table, which brings each row into view.
+    aButton->setFocusPolicy(Qt::ClickFocus);
     QObject::connect(aButton, &QCheckBox::clicked, this, [this] { select(); });
+    if (isVisible()) {
+        for (QWidget* w : texts)
+            w->show();
+        aButton->show();
+    }
 }
 
-QWidget* Product::keyboardTarget() { return aButton; }
+QCheckBox* Product::tickBox()
+{
+    makeViews();
+    return aButton;
+}
+
+QWidget* Product::keyboardTarget() { return tickBox(); }
+
+QString Product::accessibleRowDescription() const
+{
+    if (!aButton)
+        return version;
+    const auto* text = findChild<const TextView*>(QStringLiteral("versionText"), Qt::FindDirectChildrenOnly);
+    return text ? text->string() : QString();
+}
 
 void Product::mouseEntered()
 {
-    setCellBackground(aButton, colourFrom(1, 0, 0, 1));
+    setCellBackground(tickBox(), colourFrom(1, 0, 0, 1));
     applyStyledTitle(aButton, {QStringLiteral("Remove"), colourFrom(1, 1, 1, 1), uiFont(Face::Bold, 20)});
 }
 
 void Product::mouseExited()
 {
-    setCellBackground(aButton, amber());
+    setCellBackground(tickBox(), amber());
     applyStyledTitle(aButton, {QStringLiteral("Remove"), colourFrom(0, 0, 0, 1), uiFont(Face::Bold, 20)});
 }
 
@@ -69,10 +101,14 @@ void Product::select()
 
 void Product::makeSelected(signed char flag)
 {
+    const bool was = isSelected;
     isSelected = flag != 0;
-    aButton->setChecked(isSelected);
-    if (parent)
+    if (aButton)
+        aButton->setChecked(isSelected);
+    if (parent) {
+        parent->tickMoved(*this, was);
         parent->selectionChanged();
+    }
 }
 
 }  // namespace rq

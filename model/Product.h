@@ -12,7 +12,8 @@ namespace rq {
 class InstalledProducts;
 
 // One installed product: its bundle name, its tick and tick box, and the collection that holds it.
-// The same object is the table row that shows it: name, version and the tick box.
+// The same object is the table row that shows it: name, version and the tick box. A product stays
+// a bare row until the table first places it; only then are its texts and tick box made.
 class Product : public RowView {
     Q_OBJECT
 
@@ -34,18 +35,30 @@ public:
     // Any non-zero flag ticks. Stores, sets the box and tells the collection, every time.
     void makeSelected(signed char flag);
 
-    QCheckBox* tickBox() const { return aButton; }
+    // The row's tick box, made now if the row has not been placed yet.
+    QCheckBox* tickBox();
+    // Makes the row's texts and tick box, once.
+    void makeViews();
+    bool hasViews() const { return aButton != nullptr; }
+
     QWidget* keyboardTarget() override;
+    void prepareToShow() override { makeViews(); }
+    QString accessibleRowName() const override { return name; }
+    QString accessibleRowDescription() const override;
 
     static constexpr int kWidth = 750;
     static constexpr int kHeight = 28;
 
 private:
+    friend class InstalledProducts;  // keeps inCollection in step with its mapping
+
     InstalledProducts* parent;
     QString name;
     std::string bundleName_;
-    QCheckBox* aButton;  // owned by this row as a child widget
+    QString version;      // only until the version text is made
+    QCheckBox* aButton;   // owned by this row as a child widget; null until the row is made
     bool isSelected = false;
+    bool inCollection = false;  // counted in the collection's ticked count
 };
 
 }  // namespace rq

@@ -22,8 +22,39 @@ void InstalledProducts::selectionChanged()
 
 void InstalledProducts::setValue(std::unique_ptr<Product> product, const QString& key)
 {
-    myDict[key] = std::move(product);
+    putIn(key, std::move(product));
+}
+
+void InstalledProducts::putIn(QString key, std::unique_ptr<Product> product)
+{
+    const auto it = myDict.find(key);
+    if (it != myDict.end()) {
+        std::unique_ptr<Product> replaced;
+        takeOut(it, replaced);
+    }
+    if (product) {
+        product->inCollection = true;
+        selectedCount_ += product->getSelectedState() ? 1 : 0;
+    }
+    myDict.emplace(std::move(key), std::move(product));
     sortedValid_ = false;
+}
+
+InstalledProducts::Mapping::iterator InstalledProducts::takeOut(Mapping::iterator entry, std::unique_ptr<Product>& into)
+{
+    into = std::move(entry->second);
+    if (into) {
+        into->inCollection = false;
+        selectedCount_ -= into->getSelectedState() ? 1 : 0;
+    }
+    sortedValid_ = false;
+    return myDict.erase(entry);
+}
+
+void InstalledProducts::tickMoved(const Product& product, bool wasSelected)
+{
+    if (product.inCollection && wasSelected != product.getSelectedState())
+        selectedCount_ += product.getSelectedState() ? 1 : -1;
 }
 
 void InstalledProducts::selectAllProducts(signed char flag)
@@ -53,8 +84,8 @@ void InstalledProducts::removeSelectedProducts(const RemovalPlan* plan)
     std::vector<std::pair<QString, std::unique_ptr<Product>>> removed;
     for (auto it = myDict.begin(); it != myDict.end();) {
         if (it->second->getSelectedState()) {
-            removed.emplace_back(it->first, std::move(it->second));
-            it = myDict.erase(it);
+            removed.emplace_back(it->first, nullptr);
+            it = takeOut(it, removed.back().second);
         } else {
             ++it;
         }
@@ -72,20 +103,14 @@ void InstalledProducts::removeSelectedProducts(const RemovalPlan* plan)
     const std::set<std::string> installed(lastRemoval_.installedAfter.begin(), lastRemoval_.installedAfter.end());
     for (auto& entry : removed) {
         if (!over || installed.count(entry.second->getBundleName()))
-            myDict.emplace(std::move(entry.first), std::move(entry.second));
+            putIn(std::move(entry.first), std::move(entry.second));
     }
     sortedValid_ = false;
 }
 
 qint64 InstalledProducts::getProductCount() const { return static_cast<qint64>(myDict.size()); }
 
-qint64 InstalledProducts::getSelectedCount() const
-{
-    qint64 sum = 0;
-    for (const auto& [key, product] : myDict)
-        sum += product->getSelectedState() ? 1 : 0;
-    return sum;
-}
+qint64 InstalledProducts::getSelectedCount() const { return selectedCount_; }
 
 QStringList InstalledProducts::allKeys() const
 {

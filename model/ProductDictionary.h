@@ -50,11 +50,12 @@ public:
     // What became of the last removal.
     const RemovalOutcome& lastRemoval() const { return lastRemoval_; }
     qint64 getProductCount() const;
+    // Kept as ticks change, as products come in and as they leave: no walk of the mapping.
     qint64 getSelectedCount() const;
     QStringList allKeys() const;
 
-    // The widget new products are made in: the table, where they will show as rows.
-    QWidget* rowHost() const { return theTableView; }
+    // The widget new products are made in: the table's shelf for rows it has not placed yet.
+    QWidget* rowHost() const { return theTableView ? theTableView->rowShelf() : nullptr; }
 
     // The product stored under key, or null.
     Product* productFor(const QString& key) const;
@@ -65,12 +66,19 @@ public:
     QWidget* viewForTableColumn(ProductTable* table, int column, qint64 row) override;
 
 private:
+    friend class Product;  // tells of each change of its tick
+    using Mapping = std::map<QString, std::unique_ptr<Product>>;
+
     const std::vector<Product*>& sortedProducts();
+    // The one way in and the one way out of the mapping; both keep the ticked count in step.
+    void putIn(QString key, std::unique_ptr<Product> product);
+    Mapping::iterator takeOut(Mapping::iterator entry, std::unique_ptr<Product>& into);
+    void tickMoved(const Product& product, bool wasSelected);
 
     SelectionListener* parent;
     QPointer<ProductTable> theTableView;  // the table that shows the products; not owned
     // QString orders by UTF-16 code unit, case-sensitively: the order the table shows.
-    std::map<QString, std::unique_ptr<Product>> myDict;
+    Mapping myDict;
     std::vector<Product*> selectedProducts() const;
 
     Deleter deleter_;
@@ -78,6 +86,7 @@ private:
     RemovalOutcome lastRemoval_;
     std::vector<Product*> sorted_;  // row order, kept until the mapping changes
     bool sortedValid_ = false;
+    qint64 selectedCount_ = 0;  // ticked products in myDict
 };
 
 }  // namespace rq

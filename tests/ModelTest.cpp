@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace rq;
@@ -16,7 +17,10 @@ struct Collection {
     CountingListener listener;
     std::vector<QStringList> deleted;
     bool removalStarts = true;
+    std::function<void(const std::vector<Product*>&)> duringRemoval;
     InstalledProducts products{&table, &listener, [this](const std::vector<Product*>& list, const RemovalPlan*) {
+                                   if (duringRemoval)
+                                       duringRemoval(list);
                                    QStringList names;
                                    for (const Product* p : list)
                                        names << p->getName();
@@ -122,6 +126,85 @@ TEST(Collection, SelectAllNotifiesOncePerProductAndCountsAsItGoes)
     c.products.selectAllProducts(0);
     EXPECT_EQ(c.listener.calls, 8);
     EXPECT_EQ(c.products.getSelectedCount(), 0);
+}
+
+// The ticked count as a walk of the mapping gives it.
+qint64 walkedCount(const InstalledProducts& products)
+{
+    qint64 ticked = 0;
+    for (const QString& key : products.allKeys())
+        ticked += products.productFor(key)->getSelectedState() ? 1 : 0;
+    return ticked;
+}
+
+TEST(Collection, TheKeptCountIsWhatAWalkGives)
+{
+    struct Case {
+        const char* title;
+        std::function<void(Collection&)> steps;
+        qint64 ticked;
+    } cases[] = {
+        {"The same tick set again counts once",
+         [](Collection& c) {
+             c.add("A")->makeSelected(1);
+             c.products.productFor("A")->makeSelected(5);
+             c.products.productFor("A")->select();
+             c.products.productFor("A")->select();
+         },
+         1},
+        {"A ticked product replaced by an unticked one",
+         [](Collection& c) {
+             c.add("A")->makeSelected(1);
+             c.add("A");
+         },
+         0},
+        {"A product ticked before it is stored counts once stored",
+         [](Collection& c) {
+             c.add("A");
+             auto ticked = std::make_unique<Product>("A", "2.0", &c.products);
+             ticked->makeSelected(1);
+             EXPECT_EQ(c.products.getSelectedCount(), 0) << "not yet in the collection";
+             c.products.setValue(std::move(ticked), "A");
+         },
+         1},
+        {"Tick-all, then one unticked",
+         [](Collection& c) {
+             for (const char* n : {"A", "B", "C"})
+                 c.add(n);
+             c.products.selectAllProducts(1);
+             c.products.productFor("B")->makeSelected(0);
+         },
+         2},
+        {"A removal that started leaves nothing ticked",
+         [](Collection& c) {
+             for (const char* n : {"A", "B", "C"})
+                 c.add(n)->makeSelected(1);
+             c.products.productFor("C")->makeSelected(0);
+             c.products.removeSelectedProducts();
+         },
+         0},
+        {"Ticks changed while a removal runs count as they are when the products come back",
+         [](Collection& c) {
+             for (const char* n : {"A", "B", "C"})
+                 c.add(n)->makeSelected(1);
+             c.add("D");
+             c.removalStarts = false;
+             c.duringRemoval = [&c](const std::vector<Product*>& list) {
+                 EXPECT_EQ(c.products.getSelectedCount(), 0) << "the ticked ones are out";
+                 list.front()->makeSelected(0);
+                 list.back()->makeSelected(0);
+                 list.back()->makeSelected(1);
+             };
+             c.products.removeSelectedProducts();
+         },
+         2},
+    };
+    for (const Case& k : cases) {
+        Collection c;
+        k.steps(c);
+        EXPECT_EQ(c.products.getSelectedCount(), k.ticked) << k.title;
+        EXPECT_EQ(c.products.getSelectedCount(), walkedCount(c.products)) << k.title;
+    }
 }
 
 TEST(Removal, TakesOutExactlyTheTickedProducts)

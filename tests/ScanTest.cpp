@@ -54,7 +54,9 @@ TEST(Scan, TwoBundlesWithOneNameGiveOneProductTheLaterInListingOrder)
     const std::string laterVersion = order.back() == "Two.vst" ? "2.0" : "1.0";
     Scan scan;
     ASSERT_EQ(scanNames(folders, scan), QStringList{"Same"});
-    const auto* version = scan.products.productFor("Same")->findChild<TextView*>("versionText");
+    Product* same = scan.products.productFor("Same");
+    same->makeViews();  // a row not yet placed has no texts
+    const auto* version = same->findChild<TextView*>("versionText");
     ASSERT_TRUE(version);
     EXPECT_EQ(version->string().toStdString(), laterVersion);
 }
@@ -95,7 +97,9 @@ TEST(Scan, EntriesThatFallShortBesideGoodOnes)
     std::filesystem::create_directory_symlink(folders.vst / "Loop.vst", folders.vst / "Loop.vst");
     Scan scan;
     EXPECT_EQ(scanNames(folders, scan), (QStringList{"Good", "No Version"}));
-    const auto* version = scan.products.productFor("No Version")->findChild<TextView*>("versionText");
+    Product* noVersion = scan.products.productFor("No Version");
+    noVersion->makeViews();
+    const auto* version = noVersion->findChild<TextView*>("versionText");
     EXPECT_EQ(version->string(), QString());
 }
 

@@ -8,8 +8,16 @@ namespace rq {
 void applyStyledTitle(QAbstractButton* button, const StyledTitle& title)
 {
     button->setText(title.text);
-    button->setFont(title.font);
-    QPalette p = button->palette();
+    // Re-titled after every tick: setting a palette or font that is already there still costs.
+    if (button->font() != title.font)
+        button->setFont(title.font);
+    const QPalette& current = button->palette();
+    const auto holds = [&](QPalette::ColorRole role) {
+        return current.isBrushSet(QPalette::Active, role) && current.color(role) == title.colour;
+    };
+    if (holds(QPalette::ButtonText) && holds(QPalette::WindowText))
+        return;
+    QPalette p = current;
     p.setColor(QPalette::ButtonText, title.colour);
     p.setColor(QPalette::WindowText, title.colour);
     button->setPalette(p);

@@ -1,10 +1,15 @@
 #include "ProductTable.h"
 
 #include "RowView.h"
+#include "TableAccessibility.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QPainter>
-#include <QHash>
+#include <QScrollArea>
 #include <QSet>
+#include <algorithm>
 
 namespace rq {
 namespace {
@@ -16,20 +21,39 @@ void release(RowView* row)
     row->setParent(nullptr);
 }
 
+bool holdsFocus(const QWidget* row)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == row || row->isAncestorOf(focus));
+}
+
+bool takesTabFocus(const QWidget* w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(w->window())
+           && !w->focusProxy();
+}
+
 }  // namespace
 
-ProductTable::ProductTable(QWidget* parent) : QWidget(parent) {}
+ProductTable::ProductTable(QWidget* parent) : QWidget(parent), shelf_(std::make_unique<QWidget>())
+{
+    // A stop in the Tab chain that hands the focus on to the first or the last row.
+    setFocusPolicy(Qt::TabFocus);
+    installTableAccessibility();
+}
 
 ProductTable::~ProductTable()
 {
-    // Rows made inside the table but never placed are the data source's too.
-    for (RowView* row : findChildren<RowView*>(QString(), Qt::FindDirectChildrenOnly))
-        release(row);
+    // Rows placed or waiting on the shelf are the data source's.
+    for (QWidget* holder : {static_cast<QWidget*>(this), shelf_.get()})
+        for (RowView* row : holder->findChildren<RowView*>(QString(), Qt::FindDirectChildrenOnly))
+            release(row);
 }
 
 void ProductTable::setRowHeight(int height)
 {
-    rowHeight_ = height;
+    rowHeight_ = std::max(1, height);
+    stale_ = true;
     placeRows();
 }
 
@@ -39,92 +63,208 @@ void ProductTable::setBackgroundColor(const QColor& colour)
     update();
 }
 
+void ProductTable::setKeyboardNeighbours(QWidget* before, QWidget* after)
+{
+    before_ = before;
+    after_ = after;
+    if (before_)
+        QWidget::setTabOrder(before_, this);
+    if (after_)
+        QWidget::setTabOrder(this, after_);
+}
+
 RowView* ProductTable::rowView(qint64 row) const
 {
-    return row >= 0 && row < rows_.size() ? rows_[row].data() : nullptr;
+    const qint64 i = row - first_;
+    return i >= 0 && i < placed_.size() ? placed_[i].data() : nullptr;
 }
 
 void ProductTable::reloadData()
 {
-    const qint64 count = dataSource_ ? dataSource_->numberOfRowsInTableView(this) : 0;
-    QVector<QPointer<RowView>> rows;
-    rows.reserve(count);
-    QSet<RowView*> kept;
-    for (qint64 r = 0; r < count && delegate_; ++r) {
-        RowView* view = delegate_->rowViewForRow(this, r);
-        rows.push_back(view);
-        kept.insert(view);
-    }
-    for (const QPointer<RowView>& old : std::as_const(rows_)) {
-        if (old && !kept.contains(old.data()) && old->parentWidget() == this)
-            release(old);
-    }
-    rows_ = std::move(rows);
+    count_ = dataSource_ ? std::max<qint64>(0, dataSource_->numberOfRowsInTableView(this)) : 0;
+    stale_ = true;
     updateGeometry();
     resize(width(), std::max(height(), minimumSizeHint().height()));
-    for (qint64 r = 0; r < rows_.size(); ++r) {
-        RowView* view = rows_[r];
-        if (!view)
-            continue;
-        if (view->parentWidget() != this)
-            view->setParent(this);
-        view->setGeometry(0, static_cast<int>(r * rowHeight_), width(), rowHeight_);
-        view->show();
-        delegate_->didAddRowView(this, view, r);
-    }
-    orderForKeyboard();
+    placeRows();
     update();
 }
 
-void ProductTable::orderForKeyboard()
+std::pair<qint64, qint64> ProductTable::rowsInView() const
 {
-    // Rows keep their relative order when some are taken out, and removed widgets leave the focus
-    // chain by themselves; relinking every row then would cost time for nothing.
-    QHash<const RowView*, qsizetype> previous;
-    previous.reserve(tabOrder_.size());
-    for (qsizetype i = 0; i < tabOrder_.size(); ++i)
-        previous.insert(tabOrder_[i], i);
-    bool unchanged = true;
-    qsizetype last = -1;
-    for (const QPointer<RowView>& row : std::as_const(rows_)) {
-        const auto it = previous.constFind(row.data());
-        if (!row || it == previous.constEnd() || it.value() < last) {
-            unchanged = false;
-            break;
-        }
-        last = it.value();
-    }
-    if (!unchanged) {
-        QWidget* previousWidget = before_;
-        for (const QPointer<RowView>& row : std::as_const(rows_)) {
-            QWidget* target = row ? row->keyboardTarget() : nullptr;
-            if (!target)
-                continue;
-            if (previousWidget)
-                QWidget::setTabOrder(previousWidget, target);
-            previousWidget = target;
-        }
-        if (previousWidget && after_)
-            QWidget::setTabOrder(previousWidget, after_);
-    }
-    tabOrder_.clear();
-    for (const QPointer<RowView>& row : std::as_const(rows_))
-        tabOrder_.push_back(row.data());
+    // Nothing taller than the window can be in view, whatever the viewport's size before its layout.
+    const QWidget* viewport = parentWidget();
+    const qint64 span = std::max(window()->height(), viewport ? viewport->height() : height());
+    // Right after rows are taken out the scroll area has yet to pull the table back: its last rows
+    // are what it will show.
+    const qint64 lastTop = std::max<qint64>(0, count_ * rowHeight_ - (viewport ? viewport->height() : 0));
+    const qint64 top = viewport ? std::clamp<qint64>(-y(), 0, lastTop) : 0;
+    const qint64 from = std::max<qint64>(0, top / rowHeight_ - kRowsBeyond);
+    const qint64 to = std::min(count_, (top + span) / rowHeight_ + 1 + kRowsBeyond);
+    return {from, std::max(from, to)};
 }
 
 void ProductTable::placeRows()
 {
-    for (qint64 r = 0; r < rows_.size(); ++r) {
-        if (rows_[r])
-            rows_[r]->setGeometry(0, static_cast<int>(r * rowHeight_), width(), rowHeight_);
+    const auto [from, to] = rowsInView();
+    if (!stale_ && from == first_ && to - from == placed_.size())
+        return;
+
+    const auto wasPlacedAt = [&](qint64 row) -> RowView* {
+        return stale_ ? nullptr : rowView(row);
+    };
+    QVector<QPointer<RowView>> rows;
+    rows.reserve(to - from);
+    for (qint64 r = from; r < to; ++r) {
+        RowView* view = wasPlacedAt(r);
+        if (!view && delegate_)
+            view = delegate_->rowViewForRow(this, r);
+        rows.push_back(view);
     }
+
+    QSet<const RowView*> staying;
+    staying.reserve(rows.size());
+    for (const QPointer<RowView>& row : std::as_const(rows))
+        staying.insert(row.data());
+    QVector<std::pair<QPointer<RowView>, qint64>> leaving;
+    leaving.reserve(placed_.size() + 1);
+    for (qint64 i = 0; i < placed_.size(); ++i)
+        leaving.push_back({placed_[i], first_ + i});
+    leaving.push_back({keptForFocus_, keptRow_});
+    keptForFocus_ = nullptr;
+    for (const auto& [old, row] : std::as_const(leaving)) {
+        if (!old || staying.contains(old.data()) || old->parentWidget() != this)
+            continue;
+        if (holdsFocus(old)) {
+            if (!stale_) {
+                keptForFocus_ = old;  // hiding it would send the focus on, and scroll back to it
+                keptRow_ = row;
+                continue;
+            }
+            QApplication::focusWidget()->clearFocus();  // its row is not known after a reload
+        }
+        old->hide();
+    }
+
+    for (qint64 r = from; r < to; ++r) {
+        RowView* view = rows[r - from];
+        if (!view || view == wasPlacedAt(r))
+            continue;
+        if (view->parentWidget() != this)
+            view->setParent(this);
+        view->prepareToShow();
+        view->setGeometry(0, static_cast<int>(r * rowHeight_), width(), rowHeight_);
+        view->show();
+        if (delegate_)
+            delegate_->didAddRowView(this, view, r);
+    }
+    placed_ = std::move(rows);
+    first_ = from;
+    stale_ = false;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void ProductTable::layOutPlacedRows()
+{
+    for (qint64 i = 0; i < placed_.size(); ++i) {
+        if (placed_[i])
+            placed_[i]->setGeometry(0, static_cast<int>((first_ + i) * rowHeight_), width(), rowHeight_);
+    }
+}
+
+void ProductTable::scrollRowToVisible(qint64 row)
+{
+    if (row < 0 || row >= count_)
+        return;
+    QWidget* viewport = parentWidget();
+    if (auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr) {
+        const int half = rowHeight_ / 2;
+        area->ensureVisible(0, static_cast<int>(row * rowHeight_) + half, 0, rowHeight_ - half);
+    }
+    placeRows();  // a hidden table hears of no move
+}
+
+qint64 ProductTable::rowHolding(const QWidget* widget) const
+{
+    if (widget && keptForFocus_ && keptForFocus_->isAncestorOf(widget))
+        return keptRow_;
+    for (qint64 i = 0; widget && i < placed_.size(); ++i) {
+        const RowView* row = placed_[i];
+        if (row && (row == widget || row->isAncestorOf(widget)))
+            return first_ + i;
+    }
+    return -1;
+}
+
+void ProductTable::focusRow(qint64 row, Qt::FocusReason reason)
+{
+    scrollRowToVisible(row);
+    if (RowView* view = rowView(row)) {
+        if (QWidget* target = view->keyboardTarget())
+            target->setFocus(reason);
+    }
+}
+
+bool ProductTable::focusOutside(bool next)
+{
+    for (QWidget* w = next ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (!isAncestorOf(w) && takesTabFocus(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ProductTable::focusNextPrevChild(bool next)
+{
+    const qint64 row = rowHolding(QApplication::focusWidget());
+    if (row < 0)
+        return QWidget::focusNextPrevChild(next);
+    const qint64 target = next ? row + 1 : row - 1;
+    if (target < 0 || target >= count_)
+        return focusOutside(next);
+    focusRow(target, next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void ProductTable::focusInEvent(QFocusEvent* event)
+{
+    const bool backwards = event->reason() == Qt::BacktabFocusReason;
+    if (count_ == 0) {
+        focusOutside(!backwards);
+        return;
+    }
+    focusRow(backwards ? count_ - 1 : 0, event->reason());
+}
+
+bool ProductTable::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        if (watched_)
+            watched_->removeEventFilter(this);
+        watched_ = parentWidget();
+        if (watched_)
+            watched_->installEventFilter(this);
+    }
+    return QWidget::event(event);
+}
+
+bool ProductTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watched_ && event->type() == QEvent::Resize)
+        placeRows();
+    return QWidget::eventFilter(watched, event);
 }
 
 QSize ProductTable::sizeHint() const { return minimumSizeHint(); }
 
 QSize ProductTable::minimumSizeHint() const
 {
-    return {0, static_cast<int>(rows_.size() * rowHeight_)};
+    return {0, static_cast<int>(std::min<qint64>(count_ * rowHeight_, QWIDGETSIZE_MAX))};
 }
 
 void ProductTable::paintEvent(QPaintEvent*)
@@ -134,6 +274,12 @@ void ProductTable::paintEvent(QPaintEvent*)
 }
 
 void ProductTable::resizeEvent(QResizeEvent*)
+{
+    layOutPlacedRows();
+    placeRows();
+}
+
+void ProductTable::moveEvent(QMoveEvent*)
 {
     placeRows();
 }

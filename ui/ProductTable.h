@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
+#include <memory>
 
 namespace rq {
 
@@ -24,9 +25,10 @@ public:
     virtual QWidget* viewForTableColumn(ProductTable* table, int column, qint64 row) = 0;
 };
 
-// A table of whole-row views with no columns: it asks its data source for the number of rows and
-// its delegate for each row's view, stacks the rows rowHeight apart from the top, tells the
-// delegate of every row view it adds, and asks again on reloadData. It does not own the row views.
+// A table of whole-row views with no columns: it asks its data source for the number of rows, is
+// as tall as all of them, and places rowHeight apart from the top only the rows in view and a few
+// beyond, asking its delegate for each one's view and telling it of every row view it adds. It
+// asks again on reloadData and as rows scroll into view. It does not own the row views.
 class ProductTable : public QWidget {
     Q_OBJECT
 
@@ -43,35 +45,60 @@ public:
 
     void reloadData();
 
-    // Tab goes from before through the rows, top to bottom, to after.
-    void setKeyboardNeighbours(QWidget* before, QWidget* after)
-    {
-        before_ = before;
-        after_ = after;
-    }
+    // Tab goes from before into the rows, top to bottom, and from the last row to after; Shift+Tab
+    // the other way. Each row Tab reaches is scrolled into view.
+    void setKeyboardNeighbours(QWidget* before, QWidget* after);
 
-    qint64 numberOfRows() const { return rows_.size(); }
+    // Where row views wait until they are first placed: a hidden widget outside every window, so
+    // that what the table goes through (palette, polish, focus chain) does not reach them.
+    QWidget* rowShelf() const { return shelf_.get(); }
+
+    qint64 numberOfRows() const { return count_; }
+    // The view placed for row, or null when the row is out of view.
     RowView* rowView(qint64 row) const;
+    // The rows placed now, top to bottom, and the row of the first of them.
+    const QVector<QPointer<RowView>>& placedRows() const { return placed_; }
+    qint64 firstPlacedRow() const { return first_; }
+    // Scrolls the enclosing scroll area until row is in view, and places it.
+    void scrollRowToVisible(qint64 row);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Rows placed beyond each edge of the view.
+    static constexpr int kRowsBeyond = 4;
+
 protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    std::pair<qint64, qint64> rowsInView() const;
     void placeRows();
-    void orderForKeyboard();
+    void layOutPlacedRows();
+    qint64 rowHolding(const QWidget* widget) const;
+    void focusRow(qint64 row, Qt::FocusReason reason);
+    bool focusOutside(bool next);
 
     TableDataSource* dataSource_ = nullptr;
     TableDelegate* delegate_ = nullptr;
     int rowHeight_ = 28;
     QColor background_{Qt::black};
-    QVector<QPointer<RowView>> rows_;
+    qint64 count_ = 0;
+    qint64 first_ = 0;                  // the row of placed_[0]
+    QVector<QPointer<RowView>> placed_;  // rows first_, first_ + 1, …
+    bool stale_ = true;                 // the placed rows must be asked for again
+    QPointer<RowView> keptForFocus_;    // out of view, but holds the focus
+    qint64 keptRow_ = -1;
+    QPointer<QWidget> watched_;         // the viewport whose size bounds the view
     QPointer<QWidget> before_;
     QPointer<QWidget> after_;
-    QVector<const RowView*> tabOrder_;  // the rows as last linked for Tab; compared, never dereferenced
+    std::unique_ptr<QWidget> shelf_;
 };
 
 }  // namespace rq

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 #include <QWidget>
 
 namespace rq {
@@ -18,6 +19,11 @@ public:
 
     // The widget of the row that Tab stops at, if any.
     virtual QWidget* keyboardTarget() { return nullptr; }
+    // Called each time the table places the row, before showing it: a row may make its contents late.
+    virtual void prepareToShow() {}
+    // What a screen reader hears for the row.
+    virtual QString accessibleRowName() const { return accessibleName(); }
+    virtual QString accessibleRowDescription() const { return accessibleDescription(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
