@@ -1,6 +1,6 @@
 #include "AppDelegate.h"
 
-#include "ui/Colours.h"
+#include "ui/toolkit/Colours.h"
 
 namespace rq {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/RemoveQuorvaneViewController.h"
-#include "ui/Window.h"
+#include "ui/toolkit/Window.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "Look.h"
 
 #include "DarkStyle.h"
-#include "ui/Colours.h"
+#include "ui/toolkit/Colours.h"
 
 #include <QApplication>
 

@@ -38,6 +38,13 @@ std::size_t readAllBytes(const std::vector<std::filesystem::path>& files)
     return total;
 }
 
+void readBytesBaseline(benchmark::State& state, const std::vector<std::filesystem::path>& files)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readAllBytes(files));
+    state.counters["files"] = static_cast<double>(files.size());
+}
+
 std::vector<std::filesystem::path> plistFiles(const std::filesystem::path& folder)
 {
     std::vector<std::filesystem::path> files;

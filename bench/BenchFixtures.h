@@ -2,6 +2,7 @@
 
 #include "install/PluginFolders.h"
 
+#include <benchmark/benchmark.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@ std::vector<std::string> writeBundles(const std::filesystem::path& folder, const
 
 // Reads every file's bytes once: the floor the reading of Info.plist files is measured against.
 std::size_t readAllBytes(const std::vector<std::filesystem::path>& files);
+
+// The benchmark of that floor: each run reads every file's bytes once.
+void readBytesBaseline(benchmark::State& state, const std::vector<std::filesystem::path>& files);
 
 // The Info.plist files of a folder's entries, in listing order.
 std::vector<std::filesystem::path> plistFiles(const std::filesystem::path& folder);

@@ -37,13 +37,7 @@ PlanFixture& fixture()
     return f;
 }
 
-void BM_ReadFilesBaseline(benchmark::State& state)
-{
-    const auto& files = fixture().files;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readAllBytes(files));
-    state.counters["files"] = static_cast<double>(files.size());
-}
+void BM_ReadFilesBaseline(benchmark::State& state) { readBytesBaseline(state, fixture().files); }
 
 void BM_PlanRemoval(benchmark::State& state)
 {

@@ -6,7 +6,7 @@
 #include "install/BundleScan.h"
 #include "install/FolderListing.h"
 #include "install/InfoPlist.h"
-#include "install/InstallerUtilityFunctions.h"
+#include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
 
 #include <QApplication>
@@ -34,13 +34,7 @@ ScanFixture& fixture()
     return f;
 }
 
-void BM_ReadBytesBaseline(benchmark::State& state)
-{
-    const auto& files = fixture().files;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readAllBytes(files));
-    state.counters["files"] = static_cast<double>(files.size());
-}
+void BM_ReadBytesBaseline(benchmark::State& state) { readBytesBaseline(state, fixture().files); }
 
 void BM_ScanReading(benchmark::State& state)
 {

@@ -1,10 +1,10 @@
 #include "Product.h"
 
 #include "ProductDictionary.h"
-#include "ui/ButtonLook.h"
-#include "ui/Colours.h"
-#include "ui/Fonts.h"
-#include "ui/TextView.h"
+#include "ui/toolkit/ButtonLook.h"
+#include "ui/toolkit/Colours.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/TextView.h"
 
 #include <QCheckBox>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/RowView.h"
+#include "ui/toolkit/RowView.h"
 
 #include <QString>
 #include <string>

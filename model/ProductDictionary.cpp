@@ -1,6 +1,6 @@
 #include "ProductDictionary.h"
 
-#include "ui/Colours.h"
+#include "ui/toolkit/Colours.h"
 
 #include <set>
 

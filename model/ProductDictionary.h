@@ -3,7 +3,7 @@
 #include "Product.h"
 #include "install/RemovalPlan.h"
 #include "install/RemovalReport.h"
-#include "ui/ProductTable.h"
+#include "ui/toolkit/ProductTable.h"
 
 #include <QPointer>
 #include <QString>

@@ -8,8 +8,8 @@
 #include "install/ScriptTemplate.h"
 #include "support/MainViewFixture.h"
 #include "support/TempTree.h"
-#include "ui/Colours.h"
-#include "ui/TextView.h"
+#include "ui/toolkit/Colours.h"
+#include "ui/toolkit/TextView.h"
 
 #include <QApplication>
 #include <QTest>

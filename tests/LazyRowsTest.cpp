@@ -2,7 +2,7 @@
 // in order, and the counts stay right through tick-all, single ticks and removals.
 
 #include "support/MainViewFixture.h"
-#include "ui/Colours.h"
+#include "ui/toolkit/Colours.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -2,7 +2,7 @@
 
 #include "app/Look.h"
 #include "support/MainViewFixture.h"
-#include "ui/Colours.h"
+#include "ui/toolkit/Colours.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 #include "support/MainViewFixture.h"
-#include "ui/Colours.h"
-#include "ui/FlippedFrame.h"
-#include "ui/Fonts.h"
-#include "ui/TextView.h"
+#include "ui/toolkit/Colours.h"
+#include "ui/toolkit/FlippedFrame.h"
+#include "ui/toolkit/Fonts.h"
+#include "ui/toolkit/TextView.h"
 
 #include <QApplication>
 #include <QMessageBox>

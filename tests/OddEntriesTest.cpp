@@ -1,7 +1,7 @@
 // Odd entries in the plug-in folders: the scan and the planning finish, list the good bundles and
 // never plan a path outside the folders.
 
-#include "install/InstallerUtilityFunctions.h"
+#include "model/InstallerUtilityFunctions.h"
 #include "install/RemovalPlan.h"
 #include "model/ProductDictionary.h"
 #include "support/PlistBytes.h"

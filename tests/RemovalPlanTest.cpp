@@ -1,5 +1,5 @@
 #include "install/FolderIndex.h"
-#include "install/InstallerUtilityFunctions.h"
+#include "model/InstallerUtilityFunctions.h"
 #include "install/RemovalPlan.h"
 #include "model/ProductDictionary.h"
 #include "support/CaseNames.h"

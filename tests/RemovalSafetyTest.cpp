@@ -3,7 +3,7 @@
 // program's process group, a run killed half-way, more paths than one argument list holds.
 
 #include "install/FolderTrust.h"
-#include "install/InstallerUtilityFunctions.h"
+#include "model/InstallerUtilityFunctions.h"
 #include "install/PrivilegedRemoval.h"
 #include "install/ProcessAuthorization.h"
 #include "model/ProductDictionary.h"

@@ -5,7 +5,7 @@
 #include "support/MainViewFixture.h"
 #include "support/RunProgram.h"
 #include "support/ScriptTree.h"
-#include "ui/TextView.h"
+#include "ui/toolkit/TextView.h"
 
 #include <QCoreApplication>
 #include <QTest>

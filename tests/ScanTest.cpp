@@ -1,7 +1,7 @@
 #include "install/FolderListing.h"
-#include "install/InstallerUtilityFunctions.h"
+#include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
-#include "ui/TextView.h"
+#include "ui/toolkit/TextView.h"
 #include "support/PlistBytes.h"
 #include "support/TempTree.h"
 

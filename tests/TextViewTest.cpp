@@ -1,6 +1,6 @@
 #include "support/HeardAccessibility.h"
 #include "support/MainViewFixture.h"
-#include "ui/TextView.h"
+#include "ui/toolkit/TextView.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

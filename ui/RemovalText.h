@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Alert.h"
+#include "toolkit/Alert.h"
 #include "install/RemovalPlan.h"
 #include "install/RemovalReport.h"
 

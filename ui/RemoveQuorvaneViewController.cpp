@@ -1,13 +1,13 @@
 #include "RemoveQuorvaneViewController.h"
 
-#include "ButtonLook.h"
-#include "Colours.h"
-#include "FlippedFrame.h"
-#include "Fonts.h"
+#include "toolkit/ButtonLook.h"
+#include "toolkit/Colours.h"
+#include "toolkit/FlippedFrame.h"
+#include "toolkit/Fonts.h"
 #include "KeyboardActions.h"
 #include "RemovalProgress.h"
 #include "RemovalText.h"
-#include "TextView.h"
+#include "toolkit/TextView.h"
 
 #include <QCheckBox>
 #include <QPushButton>

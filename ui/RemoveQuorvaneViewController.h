@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Alert.h"
-#include "Window.h"
-#include "install/InstallerUtilityFunctions.h"
+#include "toolkit/Alert.h"
+#include "toolkit/Window.h"
+#include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
 
 #include <QPointer>

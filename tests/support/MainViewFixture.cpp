@@ -1,6 +1,6 @@
 #include "MainViewFixture.h"
 
-#include "ui/TextView.h"
+#include "ui/toolkit/TextView.h"
 
 namespace rq::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TempTree.h"
-#include "ui/Alert.h"
+#include "ui/toolkit/Alert.h"
 #include "ui/RemoveQuorvaneViewController.h"
 
 #include <QCheckBox>

@@ -4,12 +4,12 @@
 // folder, the search of one folder for a bundle name, the removal of products' bundles, and the
 // four-character codes with the component walk.
 
-#include "ComponentRegistry.h"
-#include "FourCharCode.h"
-#include "PluginFolders.h"
-#include "PrivilegedRemoval.h"
-#include "RemovalPlan.h"
-#include "RemovalReport.h"
+#include "install/ComponentRegistry.h"
+#include "install/FourCharCode.h"
+#include "install/PluginFolders.h"
+#include "install/PrivilegedRemoval.h"
+#include "install/RemovalPlan.h"
+#include "install/RemovalReport.h"
 
 #include <QString>
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "InstallerUtilityFunctions.h"
 
-#include "BundleScan.h"
-#include "FolderIndex.h"
-#include "FolderTrust.h"
-#include "InfoPlist.h"
+#include "install/BundleScan.h"
+#include "install/FolderIndex.h"
+#include "install/FolderTrust.h"
+#include "install/InfoPlist.h"
 #include "model/Product.h"
 #include "model/ProductDictionary.h"
 
