@@ -113,7 +113,7 @@ AuthStatus PkexecAuthorization::create(AuthFlags flags, AuthRef& ref)
     return auth::kSuccess;
 }
 
-AuthStatus PkexecAuthorization::copyRights(AuthRef ref, const std::vector<AuthItem>& rights, AuthFlags flags)
+AuthStatus ProcessBackend::copyRights(AuthRef ref, const std::vector<AuthItem>& rights, AuthFlags flags)
 {
     if (ref == 0)
         return auth::kInvalidRef;
@@ -159,7 +159,7 @@ AuthStatus PkexecAuthorization::executeWithPrivileges(AuthRef ref, const std::st
     return startTool(argv, true, channel, problem_);
 }
 
-AuthStatus PkexecAuthorization::free(AuthRef ref, AuthFlags)
+AuthStatus ProcessBackend::free(AuthRef ref, AuthFlags)
 {
     return ref == 0 ? auth::kInvalidRef : auth::kSuccess;
 }
@@ -168,11 +168,6 @@ AuthStatus UnprivilegedAuthorization::create(AuthFlags, AuthRef& ref)
 {
     ref = 1;
     return auth::kSuccess;
-}
-
-AuthStatus UnprivilegedAuthorization::copyRights(AuthRef, const std::vector<AuthItem>& rights, AuthFlags)
-{
-    return asksForAdmin(rights) ? auth::kSuccess : auth::kInvalidSet;
 }
 
 AuthStatus UnprivilegedAuthorization::executeWithPrivileges(AuthRef, const std::string& tool, AuthFlags,
@@ -184,7 +179,5 @@ AuthStatus UnprivilegedAuthorization::executeWithPrivileges(AuthRef, const std::
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return startTool(argv, false, channel, problem_);
 }
-
-AuthStatus UnprivilegedAuthorization::free(AuthRef, AuthFlags) { return auth::kSuccess; }
 
 }  // namespace rq

@@ -6,11 +6,23 @@
 
 namespace rq {
 
+// What the two ways of starting the script share: the right asked for is the administrator's
+// alone, and freeing an authorization has nothing to release.
+class ProcessBackend : public AuthorizationBackend {
+public:
+    AuthStatus copyRights(AuthRef ref, const std::vector<AuthItem>& rights, AuthFlags flags) override;
+    AuthStatus free(AuthRef ref, AuthFlags flags) override;
+    std::string problem() const override { return problem_; }
+
+protected:
+    std::string problem_;
+};
+
 // Administrator rights through polkit's pkexec. pkexec asks and starts in one step, so the right is
 // acquired when the tool is started: one prompt per removal. The installed program runs only its
 // installed, root-owned removal script, directly, under the project's own polkit action; a program
 // run from its build tree, whose script no action names, has polkit's generic action run the tool.
-class PkexecAuthorization : public AuthorizationBackend {
+class PkexecAuthorization : public ProcessBackend {
 public:
     struct Setup {
         std::string pkexec;          // the pkexec program
@@ -22,11 +34,8 @@ public:
     explicit PkexecAuthorization(Setup setup = systemSetup());
 
     AuthStatus create(AuthFlags flags, AuthRef& ref) override;
-    AuthStatus copyRights(AuthRef ref, const std::vector<AuthItem>& rights, AuthFlags flags) override;
     AuthStatus executeWithPrivileges(AuthRef ref, const std::string& tool, AuthFlags flags,
                                      const std::vector<std::string>& arguments, ToolChannel* channel) override;
-    AuthStatus free(AuthRef ref, AuthFlags flags) override;
-    std::string problem() const override { return problem_; }
 
     // The command line that executeWithPrivileges runs; empty, with the reason in problem, when the
     // installed script or its action cannot be used.
@@ -36,22 +45,15 @@ public:
 private:
     Setup setup_;
     AuthRef next_ = 1;
-    std::string problem_;
 };
 
 // Starts the tool without any elevation, as the calling user: for the demo sandbox and for tests
-// of the real script. It grants every right it is asked for.
-class UnprivilegedAuthorization : public AuthorizationBackend {
+// of the real script. It grants the administrator's right without asking.
+class UnprivilegedAuthorization : public ProcessBackend {
 public:
     AuthStatus create(AuthFlags flags, AuthRef& ref) override;
-    AuthStatus copyRights(AuthRef ref, const std::vector<AuthItem>& rights, AuthFlags flags) override;
     AuthStatus executeWithPrivileges(AuthRef ref, const std::string& tool, AuthFlags flags,
                                      const std::vector<std::string>& arguments, ToolChannel* channel) override;
-    AuthStatus free(AuthRef ref, AuthFlags flags) override;
-    std::string problem() const override { return problem_; }
-
-private:
-    std::string problem_;
 };
 
 }  // namespace rq

@@ -9,19 +9,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "support/KeyCase.h"
+
 using namespace rq;
 using namespace rq::test;
 
 namespace {
 
-struct EndingKey {
-    const char* name;
-    Qt::Key key;
-};
-
-void PrintTo(const EndingKey& c, std::ostream* os) { *os << c.name; }
-
-class KeyEndsTheApplication : public ::testing::TestWithParam<EndingKey> {};
+class KeyEndsTheApplication : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyEndsTheApplication, WithTheWindowActive)
 {
@@ -60,7 +55,7 @@ TEST_P(KeyEndsTheApplication, WithTheWindowActive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyEndsTheApplication,
-                         ::testing::Values(EndingKey{"CtrlQ_quits", Qt::Key_Q}, EndingKey{"CtrlW_closes_the_window", Qt::Key_W}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(KeyCase{"CtrlQ_quits", Qt::Key_Q}, KeyCase{"CtrlW_closes_the_window", Qt::Key_W}),
+                         keyRowName);
 
 }  // namespace

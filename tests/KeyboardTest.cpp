@@ -4,25 +4,20 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "support/KeyCase.h"
+
 using namespace rq;
 using namespace rq::test;
 
 namespace {
-
-struct KeyCase {
-    const char* name;
-    Qt::Key key;
-};
-
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class PressesTheFocusedButton : public ::testing::TestWithParam<KeyCase> {};
 
 // Return and Enter do what Space does: tick the focused tick box, press the focused button.
 TEST_P(PressesTheFocusedButton, TickBoxesAndTheRemoveButton)
 {
-    const Qt::Key key = GetParam().key;
     MainViewFixture f({"Beta", "Alpha"});
+    const Qt::Key key = GetParam().key;
     f.window.show();
     f.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
@@ -47,7 +42,7 @@ TEST_P(PressesTheFocusedButton, TickBoxesAndTheRemoveButton)
 
 INSTANTIATE_TEST_SUITE_P(Keys, PressesTheFocusedButton,
                          ::testing::Values(KeyCase{"Return", Qt::Key_Return}, KeyCase{"Enter", Qt::Key_Enter}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         keyRowName);
 
 TEST(Keyboard, ReturnOnTheDisabledRemoveButtonRaisesNoAlert)
 {

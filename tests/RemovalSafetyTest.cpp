@@ -14,6 +14,7 @@
 #include <cctype>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
@@ -154,11 +155,19 @@ TEST(RemovalSafety, AStagingFolderLeftByAKilledRunIsDeletedByTheNext)
     EXPECT_EQ(rawListing(t.f.components), std::vector<std::string>{"Other Maker.component"});
 }
 
-TEST(RemovalSafety, ABundleTheSystemWillNotLetGoIsReportedWithTheSystemsReason)
-{
-    if (!isRoot())
-        GTEST_SKIP() << "marking a folder immutable needs root";
+// Immutable flags, mounts and other users' files are root's to make.
+class AsRoot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!isRoot())
+            GTEST_SKIP() << "making this fixture needs root";
+    }
     ScriptTree t;
+};
+
+TEST_F(AsRoot, ABundleTheSystemWillNotLetGoIsReportedWithTheSystemsReason)
+{
     writeBundle(t.f.vst / "Stuck.vst", "Stuck", "1.0");
     writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
     const auto stuck = t.f.vst / "Stuck.vst";
@@ -177,11 +186,8 @@ TEST(RemovalSafety, ABundleTheSystemWillNotLetGoIsReportedWithTheSystemsReason)
 }
 
 // The script runs in a private mount namespace here, so that mounts never reach the machine's tree.
-TEST(RemovalSafety, AMountAtOrInsideABundleKeepsItsContents)
+TEST_F(AsRoot, AMountAtOrInsideABundleKeepsItsContents)
 {
-    if (!isRoot())
-        GTEST_SKIP() << "mounting needs root";
-    ScriptTree t;
     writeBundle(t.f.vst / "Bound.vst", "Bound", "1.0");
     writeBundle(t.f.vst / "Tmpfs.vst", "Tmpfs", "1.0");
     writeBundle(t.f.vst / "ReadOnly.vst", "ReadOnly", "1.0");
@@ -210,12 +216,7 @@ TEST(RemovalSafety, AMountAtOrInsideABundleKeepsItsContents)
     EXPECT_TRUE(std::filesystem::exists(t.f.vst / "Bound.vst/Contents/Info.plist"));
 }
 
-struct SignalCase {
-    const char* title;
-    int signal;
-};
-
-class RemovalUnderSignals : public ::testing::TestWithParam<SignalCase> {};
+class RemovalUnderSignals : public ::testing::TestWithParam<int> {};
 
 // A terminal's Ctrl-C, a closed terminal or a SIGTERM reaches the whole process group that started
 // the removal; the removal goes on to its end all the same.
@@ -234,7 +235,7 @@ TEST_P(RemovalUnderSignals, EveryAcceptedBundleGoesAndNoneStaysHalfDeleted)
     const std::string starter =
         "sh \"$1\" --paths-on-stdin < \"$2\" > \"$3\" 2>&1 & "
         "until grep -q started \"$3\" 2>/dev/null; do sleep 0.01; done; kill -" +
-        std::to_string(GetParam().signal) + " 0; wait";
+        std::to_string(GetParam()) + " 0; wait";
     const ProgramResult r = runProgram({"/usr/bin/setsid", "-w", "/bin/sh", "-c", starter, "sh", t.script.string(),
                                         (t.tree / "paths").string(), out.string()});
     EXPECT_NE(r.exitCode, 0) << "the starting shell itself was stopped by the signal";
@@ -247,18 +248,13 @@ TEST_P(RemovalUnderSignals, EveryAcceptedBundleGoesAndNoneStaysHalfDeleted)
     EXPECT_TRUE(rawListing(t.f.vst).empty()) << "no bundle and no staging folder is left";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, RemovalUnderSignals,
-                         ::testing::Values(SignalCase{"Interrupt", SIGINT}, SignalCase{"HangUp", SIGHUP},
-                                           SignalCase{"Terminate", SIGTERM}),
-                         [](const auto& info) { return std::string(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(Signals, RemovalUnderSignals, ::testing::Values(SIGINT, SIGHUP, SIGTERM),
+                         [](const auto& info) { return std::string(::sigabbrev_np(info.param)); });
 
 // The attack of a user who may write above the maker's folder: swap it for a link to elsewhere
 // while root works in it.
-TEST(RemovalSafety, AFolderSwappedForALinkWhileALargeBatchRunsDeletesNothingOutside)
+TEST_F(AsRoot, AFolderSwappedForALinkWhileALargeBatchRunsDeletesNothingOutside)
 {
-    if (!isRoot())
-        GTEST_SKIP() << "running as another user needs root";
-    ScriptTree t;
     const std::vector<std::string> paths = makeBundles(t.f.vst, 2000);
     const std::filesystem::path victim = t.tree / "victim";
     makeBundles(victim, 2000);  // the same names: what the swapped link would lead to
@@ -289,12 +285,7 @@ TEST(RemovalSafety, AFolderSwappedForALinkWhileALargeBatchRunsDeletesNothingOuts
 TEST(RemovalSafety, FortyThousandPathsGoInOneStartThroughStandardInput)
 {
     ScriptTree t;
-    std::vector<std::string> paths;
-    for (int i = 0; i < 40000; ++i) {
-        const auto p = t.f.vst / ("Bundle number " + std::to_string(i) + ".vst");
-        std::filesystem::create_directory(p);
-        paths.push_back(p.string());
-    }
+    const std::vector<std::string> paths = emptyBundles(t.f.vst, "Bundle number ", 40000);
     UnprivilegedAuthorization backend;
     std::vector<std::string> logged;
     const RemovalOutcome o = removeAndReport(paths, backend, t.script.string(), [&](const std::string& l) { logged.push_back(l); });

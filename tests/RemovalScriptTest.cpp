@@ -131,12 +131,7 @@ TEST(RemovalScript, RemovesALinkedBundleAsALinkAndLeavesItsTarget)
 TEST(RemovalScript, HostileEnvironmentAndManyArgumentsChangeNothing)
 {
     ScriptTree t;
-    std::vector<std::string> targets;
-    for (int i = 0; i < 10000; ++i) {
-        const auto p = t.f.vst / ("B" + std::to_string(i) + ".vst");
-        std::filesystem::create_directories(p);
-        targets.push_back(p.string());
-    }
+    const std::vector<std::string> targets = emptyBundles(t.f.vst, "B", 10000);
     writeFile(t.tree / "bin/rm", "#!/bin/sh\necho fake rm >&2\nexit 0\n");
     std::filesystem::permissions(t.tree / "bin/rm", std::filesystem::perms::owner_all);
     const std::vector<std::string> env{"IFS=/ .", "PATH=.:" + (t.tree / "bin").string(), "LD_PRELOAD=/nonexistent.so",

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NoCopy.h"
+
 #include <QAccessible>
 #include <QObject>
 #include <utility>
@@ -9,12 +11,10 @@ namespace rq::test {
 
 // Turns accessibility on, as a screen reader does, and records the events the application sends to
 // it while the object lives. One at a time: the update handler Qt calls is a plain function.
-class HeardAccessibility {
+class HeardAccessibility : NoCopy {
 public:
     HeardAccessibility();
     ~HeardAccessibility();
-    HeardAccessibility(const HeardAccessibility&) = delete;
-    HeardAccessibility& operator=(const HeardAccessibility&) = delete;
 
     // Whether an event of this type was sent for this object.
     bool heard(const QObject* object, QAccessible::Event type) const;

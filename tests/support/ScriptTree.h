@@ -37,6 +37,18 @@ struct ScriptTree {
     }
 };
 
+// count empty bundle folders named prefix0.vst, prefix1.vst, … in folder; their paths.
+inline std::vector<std::string> emptyBundles(const std::filesystem::path& folder, const std::string& prefix, int count)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        const auto p = folder / (prefix + std::to_string(i) + ".vst");
+        std::filesystem::create_directories(p);
+        paths.push_back(p.string());
+    }
+    return paths;
+}
+
 inline RemovalOutcome reportOf(const ProgramResult& r, const std::vector<std::string>& paths)
 {
     ScriptOutputReader reader(paths);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NoCopy.h"
+
 #include "install/BundleWriter.h"
 #include "install/PluginFolders.h"
 
@@ -10,12 +12,10 @@
 namespace rq::test {
 
 // A temporary folder, removed with everything below it when the object goes.
-class TempTree {
+class TempTree : NoCopy {
 public:
     TempTree();
     ~TempTree();
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path operator/(const std::string& relative) const { return root_ / relative; }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "FilledView.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -8,14 +9,11 @@ namespace rq {
 
 // A whole row of a ProductTable: a view with a background colour that fills the row behind its
 // children.
-class RowView : public QWidget {
+class RowView : public FilledView {
     Q_OBJECT
 
 public:
     explicit RowView(QWidget* parent = nullptr);
-
-    void setBackgroundColor(const QColor& colour);
-    QColor backgroundColor() const { return background_; }
 
     // The widget of the row that Tab stops at, if any.
     virtual QWidget* keyboardTarget() { return nullptr; }
@@ -25,11 +23,6 @@ public:
     virtual QString accessibleRowName() const { return accessibleName(); }
     virtual QString accessibleRowDescription() const { return accessibleDescription(); }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor background_{Qt::transparent};
 };
 
 }  // namespace rq

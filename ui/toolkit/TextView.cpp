@@ -6,7 +6,7 @@
 
 namespace rq {
 
-TextView::TextView(QWidget* parent) : QWidget(parent)
+TextView::TextView(QWidget* parent) : FilledView(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
@@ -47,12 +47,6 @@ void TextView::setTextColor(const QColor& colour)
     update();
 }
 
-void TextView::setBackgroundColor(const QColor& colour)
-{
-    background_ = colour;
-    update();
-}
-
 int TextView::freeWidth() const
 {
     // Stop short of the parent's edge, and of a text view added later (so lying above this one)
@@ -89,8 +83,7 @@ QString TextView::shownString() const
 void TextView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (background_.alpha() > 0)
-        painter.fillRect(rect(), background_);
+    fillBackground(painter);
     painter.setPen(textColour_);
     painter.setFont(font());
     const QRect area = rect().adjusted(kPadding, 0, -kPadding, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilledView.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -9,7 +11,7 @@ namespace rq {
 
 // A text area that is not editable: one string, one font, a text colour and a background colour
 // (transparent by default), drawn from the top-left. Light enough to stand in thousands of rows.
-class TextView : public QWidget {
+class TextView : public FilledView {
     Q_OBJECT
 
 public:
@@ -22,8 +24,6 @@ public:
     void setTextFont(const QFont& font);
     void setTextColor(const QColor& colour);
     QColor textColor() const { return textColour_; }
-    void setBackgroundColor(const QColor& colour);
-    QColor backgroundColor() const { return background_; }
     void setEditable(bool editable) { editable_ = editable; }
     bool isEditable() const { return editable_; }
 
@@ -49,7 +49,6 @@ private:
     QString text_;
     QString visible_;  // text_ with its controls written out, when eliding
     QColor textColour_{Qt::black};
-    QColor background_{Qt::transparent};
     bool editable_ = true;
     bool elides_ = false;
     mutable QString elided_;
