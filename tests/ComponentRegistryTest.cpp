@@ -1,5 +1,6 @@
 #include "install/ComponentRegistry.h"
 #include "install/FourCharCode.h"
+#include "support/CaseNames.h"
 #include "support/PlistBytes.h"
 #include "support/TempTree.h"
 
@@ -13,15 +14,32 @@ using namespace rq::test;
 
 namespace {
 
-TEST(FourCharCode, TextToIntegerAndBack)
+struct CodeCase {
+    const char* title;
+    const char* text;
+    std::uint32_t code;
+};
+
+const CodeCase kCodeCases[] = {
+    {"Four characters", "abcd", 0x61626364U},
+    {"Two characters padded with spaces", "ab", 0x61622020U},
+    {"The empty text is four spaces", "", 0x20202020U},
+    {"Five characters give 0", "abcde", 0U},
+    {"One character", "a", 0x61202020U},
+    {"Bytes above 127 stay unsigned", "\xff\x80zz", 0xFF807A7AU},
+};
+
+class TextToInteger : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(TextToInteger, PacksTheFirstCharacterHighest)
 {
-    const struct {
-        const char* text;
-        std::uint32_t code;
-    } cases[] = {{"abcd", 0x61626364U}, {"ab", 0x61622020U}, {"", 0x20202020U}, {"abcde", 0U}, {"a", 0x61202020U},
-                 {"\xff\x80zz", 0xFF807A7AU}};
-    for (const auto& c : cases)
-        EXPECT_EQ(static_cast<std::uint32_t>(CharCodeToInt(c.text)), c.code) << c.text;
+    EXPECT_EQ(static_cast<std::uint32_t>(CharCodeToInt(GetParam().text)), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourCharCode, TextToInteger, ::testing::ValuesIn(kCodeCases), ByTitle());
+
+TEST(FourCharCode, IntegerToTextAndBack)
+{
 
     char buffer[8];
     std::memset(buffer, 'X', sizeof buffer);

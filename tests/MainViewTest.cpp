@@ -1,3 +1,4 @@
+#include "support/CaseNames.h"
 #include "support/MainViewFixture.h"
 #include "ui/toolkit/Colours.h"
 #include "ui/toolkit/FlippedFrame.h"
@@ -234,34 +235,40 @@ void answerNextAlert(std::function<void(QMessageBox*)> answer)
     });
 }
 
-TEST(MainView, RealAlertAnsweredByKeys)
+struct AnswerCase {
+    const char* title;
+    std::function<void(QMessageBox*)> answer;
+    bool removes;
+};
+
+const AnswerCase kAnswerCases[] = {
+    {"Escape", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
+    {"Return", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); }, false},
+    {"Cancel clicked", [](QMessageBox* b) { QTest::mouseClick(b->findChild<QPushButton*>("alertButton0"), Qt::LeftButton); }, false},
+    {"OK clicked", [](QMessageBox* b) { QTest::mouseClick(b->findChild<QPushButton*>("alertButton1"), Qt::LeftButton); }, true},
+};
+
+class RealAlert : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(RealAlert, AnsweredAsAPersonWould)
 {
-    struct Case {
-        const char* title;
-        std::function<void(QMessageBox*)> answer;
-        bool removes;
-    } cases[] = {
-        {"Escape", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
-        {"Return", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); }, false},
-        {"Cancel clicked", [](QMessageBox* b) { QTest::mouseClick(b->findChild<QPushButton*>("alertButton0"), Qt::LeftButton); }, false},
-        {"OK clicked", [](QMessageBox* b) { QTest::mouseClick(b->findChild<QPushButton*>("alertButton1"), Qt::LeftButton); }, true},
-    };
-    for (const Case& c : cases) {
-        MainViewFixture f({"A", "B"}, /*realAlerts=*/true);
-        f.window.show();
-        QTest::mouseClick(f.row(0)->tickBox(), Qt::LeftButton);
-        QString text;
-        answerNextAlert([&, answer = c.answer](QMessageBox* box) {
-            text = box->text() + "|" + box->informativeText();
-            answer(box);
-        });
-        QTest::mouseClick(f.removeButton(), Qt::LeftButton);
-        EXPECT_EQ(text, "Deleting 1 Products|This action will remove 1 Quorvane plug-ins from your computer.") << c.title;
-        EXPECT_EQ(f.removals.size(), c.removes ? 1u : 0u) << c.title;
-        EXPECT_EQ(f.view->products().getProductCount(), c.removes ? 1 : 2) << c.title;
-        EXPECT_EQ(f.row(0)->getSelectedState(), !c.removes) << c.title;
-    }
+    const AnswerCase& c = GetParam();
+    MainViewFixture f({"A", "B"}, /*realAlerts=*/true);
+    f.window.show();
+    QTest::mouseClick(f.row(0)->tickBox(), Qt::LeftButton);
+    QString text;
+    answerNextAlert([&, answer = c.answer](QMessageBox* box) {
+        text = box->text() + "|" + box->informativeText();
+        answer(box);
+    });
+    QTest::mouseClick(f.removeButton(), Qt::LeftButton);
+    EXPECT_EQ(text, "Deleting 1 Products|This action will remove 1 Quorvane plug-ins from your computer.");
+    EXPECT_EQ(f.removals.size(), c.removes ? 1u : 0u);
+    EXPECT_EQ(f.view->products().getProductCount(), c.removes ? 1 : 2);
+    EXPECT_EQ(f.row(0)->getSelectedState(), !c.removes);
 }
+
+INSTANTIATE_TEST_SUITE_P(MainView, RealAlert, ::testing::ValuesIn(kAnswerCases), ByTitle());
 
 TEST(ProductTable, RowOrderShadingAndRemovingRowsZeroAndTwo)
 {

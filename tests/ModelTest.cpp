@@ -1,4 +1,5 @@
 #include "model/ProductDictionary.h"
+#include "support/CaseNames.h"
 #include "support/CountingListener.h"
 
 #include <QCheckBox>
@@ -137,111 +138,122 @@ qint64 walkedCount(const InstalledProducts& products)
     return ticked;
 }
 
-TEST(Collection, TheKeptCountIsWhatAWalkGives)
+struct CountCase {
+    const char* title;
+    std::function<void(Collection&)> steps;
+    qint64 ticked;
+};
+
+const CountCase kCountCases[] = {
+    {"The same tick set again counts once",
+     [](Collection& c) {
+         c.add("A")->makeSelected(1);
+         c.products.productFor("A")->makeSelected(5);
+         c.products.productFor("A")->select();
+         c.products.productFor("A")->select();
+     },
+     1},
+    {"A ticked product replaced by an unticked one",
+     [](Collection& c) {
+         c.add("A")->makeSelected(1);
+         c.add("A");
+     },
+     0},
+    {"A product ticked before it is stored counts once stored",
+     [](Collection& c) {
+         c.add("A");
+         auto ticked = std::make_unique<Product>("A", "2.0", &c.products);
+         ticked->makeSelected(1);
+         EXPECT_EQ(c.products.getSelectedCount(), 0) << "not yet in the collection";
+         c.products.setValue(std::move(ticked), "A");
+     },
+     1},
+    {"Tick-all, then one unticked",
+     [](Collection& c) {
+         for (const char* n : {"A", "B", "C"})
+             c.add(n);
+         c.products.selectAllProducts(1);
+         c.products.productFor("B")->makeSelected(0);
+     },
+     2},
+    {"A removal that started leaves nothing ticked",
+     [](Collection& c) {
+         for (const char* n : {"A", "B", "C"})
+             c.add(n)->makeSelected(1);
+         c.products.productFor("C")->makeSelected(0);
+         c.products.removeSelectedProducts();
+     },
+     0},
+    {"Ticks changed while a removal runs count as they are when the products come back",
+     [](Collection& c) {
+         for (const char* n : {"A", "B", "C"})
+             c.add(n)->makeSelected(1);
+         c.add("D");
+         c.removalStarts = false;
+         c.duringRemoval = [&c](const std::vector<Product*>& list) {
+             EXPECT_EQ(c.products.getSelectedCount(), 0) << "the ticked ones are out";
+             list.front()->makeSelected(0);
+             list.back()->makeSelected(0);
+             list.back()->makeSelected(1);
+         };
+         c.products.removeSelectedProducts();
+     },
+     2},
+};
+
+class KeptCount : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(KeptCount, IsWhatAWalkGives)
 {
-    struct Case {
-        const char* title;
-        std::function<void(Collection&)> steps;
-        qint64 ticked;
-    } cases[] = {
-        {"The same tick set again counts once",
-         [](Collection& c) {
-             c.add("A")->makeSelected(1);
-             c.products.productFor("A")->makeSelected(5);
-             c.products.productFor("A")->select();
-             c.products.productFor("A")->select();
-         },
-         1},
-        {"A ticked product replaced by an unticked one",
-         [](Collection& c) {
-             c.add("A")->makeSelected(1);
-             c.add("A");
-         },
-         0},
-        {"A product ticked before it is stored counts once stored",
-         [](Collection& c) {
-             c.add("A");
-             auto ticked = std::make_unique<Product>("A", "2.0", &c.products);
-             ticked->makeSelected(1);
-             EXPECT_EQ(c.products.getSelectedCount(), 0) << "not yet in the collection";
-             c.products.setValue(std::move(ticked), "A");
-         },
-         1},
-        {"Tick-all, then one unticked",
-         [](Collection& c) {
-             for (const char* n : {"A", "B", "C"})
-                 c.add(n);
-             c.products.selectAllProducts(1);
-             c.products.productFor("B")->makeSelected(0);
-         },
-         2},
-        {"A removal that started leaves nothing ticked",
-         [](Collection& c) {
-             for (const char* n : {"A", "B", "C"})
-                 c.add(n)->makeSelected(1);
-             c.products.productFor("C")->makeSelected(0);
-             c.products.removeSelectedProducts();
-         },
-         0},
-        {"Ticks changed while a removal runs count as they are when the products come back",
-         [](Collection& c) {
-             for (const char* n : {"A", "B", "C"})
-                 c.add(n)->makeSelected(1);
-             c.add("D");
-             c.removalStarts = false;
-             c.duringRemoval = [&c](const std::vector<Product*>& list) {
-                 EXPECT_EQ(c.products.getSelectedCount(), 0) << "the ticked ones are out";
-                 list.front()->makeSelected(0);
-                 list.back()->makeSelected(0);
-                 list.back()->makeSelected(1);
-             };
-             c.products.removeSelectedProducts();
-         },
-         2},
-    };
-    for (const Case& k : cases) {
-        Collection c;
-        k.steps(c);
-        EXPECT_EQ(c.products.getSelectedCount(), k.ticked) << k.title;
-        EXPECT_EQ(c.products.getSelectedCount(), walkedCount(c.products)) << k.title;
-    }
+    Collection c;
+    GetParam().steps(c);
+    EXPECT_EQ(c.products.getSelectedCount(), GetParam().ticked);
+    EXPECT_EQ(c.products.getSelectedCount(), walkedCount(c.products));
 }
 
-TEST(Removal, TakesOutExactlyTheTickedProducts)
+INSTANTIATE_TEST_SUITE_P(Collection, KeptCount, ::testing::ValuesIn(kCountCases), ByTitle());
+
+struct RemovalCase {
+    const char* title;
+    QStringList products;
+    QStringList ticked;
+    QStringList untickedAgain;
+};
+
+const RemovalCase kRemovalCases[] = {
+    {"An empty collection", {}, {}, {}},
+    {"Nothing ticked", {"A", "B"}, {}, {}},
+    {"Everything ticked", {"A", "B", "C"}, {"A", "B", "C"}, {}},
+    {"Ticked then unticked stays", {"A", "B"}, {"A", "B"}, {"B"}},
+    {"The second and third of three", {"A", "B", "C"}, {"B", "C"}, {}},
+};
+
+class TakesOut : public ::testing::TestWithParam<RemovalCase> {};
+
+TEST_P(TakesOut, ExactlyTheTickedProducts)
 {
-    struct Case {
-        const char* title;
-        QStringList products;
-        QStringList ticked;
-        QStringList untickedAgain;
-    } cases[] = {
-        {"empty collection", {}, {}, {}},
-        {"nothing ticked", {"A", "B"}, {}, {}},
-        {"everything ticked", {"A", "B", "C"}, {"A", "B", "C"}, {}},
-        {"ticked then unticked stays", {"A", "B"}, {"A", "B"}, {"B"}},
-        {"second and third of three", {"A", "B", "C"}, {"B", "C"}, {}},
-    };
-    for (const Case& k : cases) {
-        Collection c;
-        for (const QString& n : k.products)
-            c.add(n);
-        for (const QString& n : k.ticked)
-            c.products.productFor(n)->makeSelected(1);
-        for (const QString& n : k.untickedAgain)
-            c.products.productFor(n)->makeSelected(0);
-        const int callsBefore = c.listener.calls;
-        c.products.removeSelectedProducts();
-        QStringList expectedGone = k.ticked;
-        for (const QString& n : k.untickedAgain)
-            expectedGone.removeAll(n);
-        ASSERT_EQ(c.deleted.size(), 1u) << k.title << ": the removal is asked for even with nothing";
-        EXPECT_EQ(c.deleted.front(), expectedGone) << k.title;
-        EXPECT_EQ(c.products.getProductCount(), k.products.size() - expectedGone.size()) << k.title;
-        for (const QString& n : expectedGone)
-            EXPECT_EQ(c.products.productFor(n), nullptr) << k.title;
-        EXPECT_EQ(c.listener.calls, callsBefore) << k.title << ": no notice during the walk";
-    }
+    const RemovalCase& k = GetParam();
+    Collection c;
+    for (const QString& n : k.products)
+        c.add(n);
+    for (const QString& n : k.ticked)
+        c.products.productFor(n)->makeSelected(1);
+    for (const QString& n : k.untickedAgain)
+        c.products.productFor(n)->makeSelected(0);
+    const int callsBefore = c.listener.calls;
+    c.products.removeSelectedProducts();
+    QStringList expectedGone = k.ticked;
+    for (const QString& n : k.untickedAgain)
+        expectedGone.removeAll(n);
+    ASSERT_EQ(c.deleted.size(), 1u) << "the removal is asked for even with nothing";
+    EXPECT_EQ(c.deleted.front(), expectedGone);
+    EXPECT_EQ(c.products.getProductCount(), k.products.size() - expectedGone.size());
+    for (const QString& n : expectedGone)
+        EXPECT_EQ(c.products.productFor(n), nullptr);
+    EXPECT_EQ(c.listener.calls, callsBefore) << "no notice during the walk";
 }
+
+INSTANTIATE_TEST_SUITE_P(Removal, TakesOut, ::testing::ValuesIn(kRemovalCases), ByTitle());
 
 TEST(Removal, ProductsComeBackTickedWhenTheRemovalDidNotStart)
 {

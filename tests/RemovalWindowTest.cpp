@@ -2,6 +2,7 @@
 // the confirmation says will go, what the window says went, and that the list shows what is on disk.
 
 #include "install/ProcessAuthorization.h"
+#include "support/CaseNames.h"
 #include "support/MainViewFixture.h"
 #include "support/RunProgram.h"
 #include "support/ScriptTree.h"
@@ -165,29 +166,57 @@ TEST(RemovalWindow, AnEmptyPlanAsksForNoRightsAndStartsNothing)
     EXPECT_EQ(v.alerts->asked.size(), 1u);
 }
 
-TEST(RemovalWindow, ARemovalThatCouldNotStartSaysWhyUnlessTheUserDismissedIt)
+struct NotStartedCase {
+    const char* title;
+    RemovalOutcome outcome;
+    bool told;
+};
+
+const NotStartedCase kNotStartedCases[] = {
+    {"No pkexec", RemovalOutcome::notStarted(RemovalOutcome::Start::Unavailable, "pkexec is not installed."), true},
+    {"Not authorized", RemovalOutcome::notStarted(RemovalOutcome::Start::NotAuthorized, "No authentication agent found."), true},
+    {"Dismissed by the user", RemovalOutcome::notStarted(RemovalOutcome::Start::Dismissed), false},
+};
+
+class NotStarted : public ::testing::TestWithParam<NotStartedCase> {};
+
+TEST_P(NotStarted, SaysWhyUnlessTheUserDismissedIt)
 {
-    const struct {
-        const char* title;
-        RemovalOutcome outcome;
-        bool told;
-    } cases[] = {
-        {"no pkexec", RemovalOutcome::notStarted(RemovalOutcome::Start::Unavailable, "pkexec is not installed."), true},
-        {"not authorized", RemovalOutcome::notStarted(RemovalOutcome::Start::NotAuthorized, "No authentication agent found."), true},
-        {"dismissed", RemovalOutcome::notStarted(RemovalOutcome::Start::Dismissed), false},
-    };
-    for (const auto& c : cases) {
-        RealRemovalView v([](ScriptTree& t) { writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0"); });
-        v.override = [&](const std::vector<std::string>&) { return c.outcome; };
-        v.tick("Echo");
-        v.removeTicked();
-        ASSERT_EQ(v.alerts->asked.size(), c.told ? 2u : 1u) << c.title;
-        if (c.told) {
-            EXPECT_EQ(v.alerts->asked.back().informativeText.toStdString(), c.outcome.problem) << c.title;
-        }
-        EXPECT_EQ(v.listed(), QStringList{"Echo"}) << c.title;
-        EXPECT_TRUE(v.products().productFor("Echo")->getSelectedState()) << c.title << ": the tick stays";
+    const NotStartedCase& c = GetParam();
+    RealRemovalView v([](ScriptTree& t) { writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0"); });
+    v.override = [&](const std::vector<std::string>&) { return c.outcome; };
+    v.tick("Echo");
+    v.removeTicked();
+    ASSERT_EQ(v.alerts->asked.size(), c.told ? 2u : 1u);
+    if (c.told) {
+        EXPECT_EQ(v.alerts->asked.back().informativeText.toStdString(), c.outcome.problem);
     }
+    EXPECT_EQ(v.listed(), QStringList{"Echo"});
+    EXPECT_TRUE(v.products().productFor("Echo")->getSelectedState()) << "the tick stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(RemovalWindow, NotStarted, ::testing::ValuesIn(kNotStartedCases), ByTitle());
+
+// The confirmation names another maker's same-named component as kept, and why.
+TEST(RemovalWindow, TheDetailsNameAnotherMakersComponentAsKept)
+{
+    RealRemovalView v([](ScriptTree& t) {
+        writeBundle(t.f.vst / "Echo.vst", {{"CFBundleName", "Echo"}, {"CFBundleVersion", "1.0"}, {"CFBundleIdentifier", "com.quorvane.echo"}});
+        for (int i = 0; i < 4; ++i)
+            writeBundle(t.f.components / ("Echo " + std::to_string(i) + ".component"),
+                        {{"CFBundleName", "Echo"}, {"CFBundleVersion", "1.0"}, {"CFBundleIdentifier", "com.example.echo"}});
+    });
+    v.tick("Echo");
+    v.removeTicked();
+    ASSERT_GE(v.alerts->asked.size(), 1u);
+    const QString details = v.alerts->asked.front().detailedText;
+    for (int i = 0; i < 4; ++i) {
+        const std::string path = (v.t.f.components / ("Echo " + std::to_string(i) + ".component")).string();
+        EXPECT_TRUE(details.contains(QString::fromStdString("kept: " + path + " (another maker's component: com.example.echo)")))
+            << details.toStdString();
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    EXPECT_EQ(v.alerts->asked.size(), 1u) << "kept on purpose is no failure";
 }
 
 TEST(RemovalWindow, AVstFolderThatIsNotSafeListsNothingAndTheWindowSaysWhy)

@@ -2,6 +2,7 @@
 #include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
 #include "ui/toolkit/TextView.h"
+#include "support/CaseNames.h"
 #include "support/PlistBytes.h"
 #include "support/TempTree.h"
 
@@ -103,20 +104,34 @@ TEST(Scan, EntriesThatFallShortBesideGoodOnes)
     EXPECT_EQ(version->string(), QString());
 }
 
-TEST(Search, MatchesExactlyAndCaseSensitively)
+struct SoughtCase {
+    const char* title;
+    const char* sought;
+    bool found;
+};
+
+const SoughtCase kSoughtCases[] = {
+    {"The name as stored", "Echo", true},
+    {"Lower case", "echo", false},
+    {"Upper case", "ECHO", false},
+    {"A trailing space", "Echo ", false},
+    {"A leading space", " Echo", false},
+    {"A precomposed accent as stored", "Caf\xC3\xA9", true},
+    {"The decomposed accent, since nothing is normalised", "Cafe\xCC\x81", false},
+};
+
+class Sought : public ::testing::TestWithParam<SoughtCase> {};
+
+TEST_P(Sought, MatchesExactlyAndCaseSensitively)
 {
     TempTree tree;
     const auto folders = tree.makeFolders();
     writeBundle(folders.vst / "a.vst", "Echo", "1.0");
-    writeBundle(folders.vst / "b.vst", "Café", "1.0");  // precomposed é
-    struct Case {
-        const char* sought;
-        bool found;
-    } cases[] = {{"Echo", true}, {"echo", false}, {"ECHO", false}, {"Echo ", false}, {" Echo", false},
-                 {"Café", true}, {"Cafe\xCC\x81", false} /* decomposed: no normalisation */};
-    for (const Case& c : cases)
-        EXPECT_EQ(static_cast<bool>(searchDirForProduct(folders.vst, QString::fromUtf8(c.sought))), c.found) << c.sought;
+    writeBundle(folders.vst / "b.vst", "Caf\xC3\xA9", "1.0");  // precomposed
+    EXPECT_EQ(static_cast<bool>(searchDirForProduct(folders.vst, QString::fromUtf8(GetParam().sought))), GetParam().found);
 }
+
+INSTANTIATE_TEST_SUITE_P(Search, Sought, ::testing::ValuesIn(kSoughtCases), ByTitle());
 
 TEST(Search, FirstMatchInListingOrderAndAnyMakersComponent)
 {
