@@ -39,11 +39,45 @@ struct ConfirmAll : AlertRunner {
     int runModal(const Alert&, QWidget*) override { return kAlertSecondButtonReturn; }
 };
 
+// A removal that moves the bundles aside, as the script does, so that the window's read-back of
+// the VST folder finds them gone; put back afterwards, for the next run. Its own time is kept apart.
+struct SetAside {
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moved;
+    std::int64_t nanoseconds = 0;
+
+    RemovalOutcome remove(const std::vector<std::string>& paths)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (const std::string& p : paths) {
+            const std::filesystem::path from(p);
+            const std::filesystem::path to = from.parent_path() / ("." + from.filename().string() + ".aside");
+            std::filesystem::rename(from, to);
+            moved.emplace_back(from, to);
+        }
+        nanoseconds += clock.nsecsElapsed();
+        return RemovalOutcome::allRemoved(paths);
+    }
+    void putBack()
+    {
+        for (const auto& [from, to] : moved)
+            std::filesystem::rename(to, from);
+        moved.clear();
+        nanoseconds = 0;
+    }
+};
+
+SetAside& setAside()
+{
+    static SetAside aside;
+    return aside;
+}
+
 MainViewServices servicesFor(const PluginFolders& folders)
 {
     MainViewServices s;
     s.folders = folders;
-    s.remover = [](const std::vector<std::string>& paths, const Waiter&) { return RemovalOutcome::allRemoved(paths); };
+    s.remover = [](const std::vector<std::string>& paths, const Waiter&) { return setAside().remove(paths); };
     s.alerts = std::make_shared<ConfirmAll>();
     return s;
 }
@@ -241,11 +275,12 @@ void reloadAfterRemoving(benchmark::State& state, bool all)
                 shown.view->products().productFor(key)->makeSelected(1);
         QElapsedTimer clock;
         clock.start();
-        shown.view->removeSelected();  // takes them out and reloads
+        shown.view->removeSelected();  // plans, takes them out, reads the VST folder back and reloads
         QApplication::processEvents();
-        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed() - setAside().nanoseconds) / 1e9);
         if (shown.view->products().getProductCount() != (all ? 0 : n / 2))
             state.SkipWithError("the wrong products remain");
+        setAside().putBack();
     }
     state.SetComplexityN(n);
 }
