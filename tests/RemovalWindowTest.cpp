@@ -121,6 +121,30 @@ TEST(RemovalWindow, ABundleThatCannotBeRemovedBringsItsProductBackAndIsNamed)
     EXPECT_EQ(v.counter(), "1 Installed Products Found");
 }
 
+// Runs for real only in a private mount namespace (ctest starts it in one as root; see
+// tests/CMakeLists.txt), where a read-only bind mount over a bundle reaches no one else.
+TEST(RemovalWindow, ABundleUnderAReadOnlyMountComesBackAndIsNamed)
+{
+    if (qEnvironmentVariableIsEmpty("RQ_PRIVATE_MOUNTS"))
+        GTEST_SKIP() << "needs a private mount namespace";
+    RealRemovalView v([](ScriptTree& t) {
+        writeBundle(t.f.vst / "Stuck.vst", "Stuck", "1.0");
+        writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
+    });
+    const std::string stuck = (v.t.f.vst / "Stuck.vst").string();
+    ASSERT_EQ(runProgram({"/usr/bin/mount", "--bind", stuck, stuck}).exitCode, 0);
+    ASSERT_EQ(runProgram({"/usr/bin/mount", "-o", "remount,bind,ro", stuck}).exitCode, 0);
+    v.tick("Stuck");
+    v.tick("Echo");
+    v.removeTicked();
+    runProgram({"/usr/bin/umount", stuck});
+    ASSERT_EQ(v.alerts->asked.size(), 2u);
+    EXPECT_TRUE(v.alerts->asked.back().informativeText.contains(QString::fromStdString(stuck)))
+        << v.alerts->asked.back().informativeText.toStdString();
+    EXPECT_EQ(v.listed(), QStringList{"Stuck"});
+    EXPECT_TRUE(std::filesystem::exists(v.t.f.vst / "Stuck.vst/Contents/Info.plist"));
+}
+
 TEST(RemovalWindow, OfTwoBundlesWithOneNameTheOneLeftIsListedAgain)
 {
     RealRemovalView v([](ScriptTree& t) {
