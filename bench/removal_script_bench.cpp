@@ -7,6 +7,7 @@
 #include "install/ScriptTemplate.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -48,37 +49,53 @@ Tree& tree()
     return t;
 }
 
-void timed(benchmark::State& state, const std::vector<std::string>& argv)
+// Seconds one command takes on a freshly made tree; negative when it left a bundle behind.
+double timedOn(Tree& t, const std::vector<std::string>& argv)
+{
+    t.make();
+    const auto start = std::chrono::steady_clock::now();
+    const test::ProgramResult r = test::runProgram(argv);
+    const auto end = std::chrono::steady_clock::now();
+    if (r.exitCode != 0 || !std::filesystem::is_empty(t.folders.vst))
+        return -1;
+    return std::chrono::duration<double>(end - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The two alternate, pair by pair, so that a drift of the disk's speed touches both alike; the
+// ratio is taken in each pair and its median reported.
+void BM_RemovalScriptBesideRmRf(benchmark::State& state)
 {
     Tree& t = tree();
+    std::vector<std::string> rm{"/bin/rm", "-rf", "--"};
+    rm.insert(rm.end(), t.paths.begin(), t.paths.end());
+    std::vector<std::string> script{"/bin/sh", t.script.string()};
+    script.insert(script.end(), t.paths.begin(), t.paths.end());
+    std::vector<double> rmSeconds, scriptSeconds, ratios;
     for (auto _ : state) {
-        t.make();
-        const auto start = std::chrono::steady_clock::now();
-        const test::ProgramResult r = test::runProgram(argv);
-        const auto end = std::chrono::steady_clock::now();
-        if (r.exitCode != 0 || !std::filesystem::is_empty(t.folders.vst))
+        const double floor = timedOn(t, rm);
+        const double ours = timedOn(t, script);
+        if (floor <= 0 || ours <= 0) {
             state.SkipWithError("not every bundle went");
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+            return;
+        }
+        rmSeconds.push_back(floor);
+        scriptSeconds.push_back(ours);
+        ratios.push_back(ours / floor);
+        state.SetIterationTime(ours);
     }
     state.counters["bundles"] = kBundles;
+    state.counters["rm_rf_ms"] = median(rmSeconds) * 1e3;
+    state.counters["script_ms"] = median(scriptSeconds) * 1e3;
+    state.counters["ratio"] = median(ratios);
 }
 
-void BM_RmRfBaseline(benchmark::State& state)
-{
-    std::vector<std::string> argv{"/bin/rm", "-rf", "--"};
-    argv.insert(argv.end(), tree().paths.begin(), tree().paths.end());
-    timed(state, argv);
-}
-
-void BM_RemovalScript(benchmark::State& state)
-{
-    std::vector<std::string> argv{"/bin/sh", tree().script.string()};
-    argv.insert(argv.end(), tree().paths.begin(), tree().paths.end());
-    timed(state, argv);
-}
-
-BENCHMARK(BM_RmRfBaseline)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RemovalScript)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemovalScriptBesideRmRf)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
