@@ -110,16 +110,11 @@ RemovalOutcome removeAndReport(const std::vector<std::string>& paths, Authorizat
     if (status != auth::kSuccess)
         return RemovalOutcome::notStarted(startOf(status), backend.problem());
 
+    // A backend that hands no tool back leaves every path unreported: nothing is known of them.
     ScriptOutputReader reader(paths);
-    RemovalOutcome outcome;
-    if (channel.tool) {
-        const bool heardAll = channel.tool->readToEnd([&](const char* d, std::size_t n) { reader.feed(d, n); }, wait);
-        if (heardAll)
-            channel.tool->reap();
-        outcome = reader.outcome();
-    } else {
-        outcome = reader.outcome();  // a backend that hands nothing back: nothing is known
-    }
+    if (channel.tool && channel.tool->readToEnd([&](const char* d, std::size_t n) { reader.feed(d, n); }, wait))
+        channel.tool->reap();
+    RemovalOutcome outcome = reader.outcome();
     for (PathOutcome& p : outcome.paths) {
         if (p.kind == PathOutcome::Kind::Unreported)
             p.why = "the removal ended before it said what became of it";

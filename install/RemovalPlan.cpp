@@ -105,11 +105,12 @@ RemovalPlan planRemoval(const std::vector<std::string>& names, const PluginFolde
             take(product, 0, vst.entry(*ownVst));
         if (const auto found = indexes[1].find(name))
             take(product, 1, *found);
-        if (components.firstWith(name)) {
+        if (const std::optional<std::size_t> first = components.firstWith(name)) {
             const std::optional<std::string> org = ownVst ? organisationOf(vst.facts(*ownVst).identifier) : std::nullopt;
             const MakerCheck& maker = org ? makers.try_emplace(*org, components, org).first->second : unknownMaker;
-            // Looks on past another maker's component for the product's own, in listing order.
-            for (const std::size_t at : components.allWith(name)) {
+            // Looks on past another maker's component for the product's own, in listing order; with
+            // the maker unknown nothing is dropped, so the first match is read and no more.
+            for (const std::size_t at : org ? components.allWith(name) : std::vector<std::size_t>{*first}) {
                 const std::string why = maker.otherMaker(components.facts(at));
                 if (why.empty()) {
                     take(product, 2, components.entry(at));
