@@ -77,7 +77,7 @@ MainViewServices servicesFor(const PluginFolders& folders)
 {
     MainViewServices s;
     s.folders = folders;
-    s.remover = [](const std::vector<std::string>& paths, const Waiter&) { return setAside().remove(paths); };
+    s.remover = [](const std::vector<std::string>& paths, const RemovalWatch&) { return setAside().remove(paths); };
     s.alerts = std::make_shared<ConfirmAll>();
     return s;
 }

@@ -99,20 +99,20 @@ bool removeFilesWithElevatedPrivileges(const std::vector<std::string>& paths, Au
 }
 
 RemovalOutcome removeAndReport(const std::vector<std::string>& paths, AuthorizationBackend& backend,
-                               const std::string& scriptPath, const LogSink& log, const Waiter& wait)
+                               const std::string& scriptPath, const LogSink& log, const RemovalWatch& watch)
 {
     if (paths.empty())
         return RemovalOutcome::notStarted(RemovalOutcome::Start::NothingToDo);
 
     ToolChannel channel;
-    channel.wait = wait;
+    channel.wait = watch.wait;
     const AuthStatus status = startRemoval(paths, backend, scriptPath, log, channel);
     if (status != auth::kSuccess)
         return RemovalOutcome::notStarted(startOf(status), backend.problem());
 
     // A backend that hands no tool back leaves every path unreported: nothing is known of them.
-    ScriptOutputReader reader(paths);
-    if (channel.tool && channel.tool->readToEnd([&](const char* d, std::size_t n) { reader.feed(d, n); }, wait))
+    ScriptOutputReader reader(paths, watch.settled);
+    if (channel.tool && channel.tool->readToEnd([&](const char* d, std::size_t n) { reader.feed(d, n); }, watch.wait))
         channel.tool->reap();
     RemovalOutcome outcome = reader.outcome();
     for (PathOutcome& p : outcome.paths) {

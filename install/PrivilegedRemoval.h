@@ -18,11 +18,11 @@ bool removeFilesWithElevatedPrivileges(const std::vector<std::string>& paths, Au
                                        ToolChannel* channel = nullptr);
 
 // The same removal, followed to its end: every path's outcome as the script reports it, read while
-// waiting with wait, so that a window keeps painting. No path asks for no rights and starts nothing.
-// Each path that remains gets one log line.
+// waiting with watch.wait, so that a window keeps painting, and told to watch.settled as it comes.
+// No path asks for no rights and starts nothing. Each path that remains gets one log line.
 RemovalOutcome removeAndReport(const std::vector<std::string>& paths, AuthorizationBackend& backend,
                                const std::string& scriptPath, const LogSink& log = logToSystem,
-                               const Waiter& wait = pollWaiter);
+                               const RemovalWatch& watch = {});
 
 // The arguments that fit one argument list with room to spare, in bytes.
 std::size_t argumentListBudget();

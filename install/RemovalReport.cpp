@@ -58,7 +58,8 @@ RemovalOutcome RemovalOutcome::notStarted(Start why, std::string problem)
     return o;
 }
 
-ScriptOutputReader::ScriptOutputReader(const std::vector<std::string>& paths)
+ScriptOutputReader::ScriptOutputReader(const std::vector<std::string>& paths, PathProgress progress)
+    : progress_(std::move(progress))
 {
     paths_.reserve(paths.size());
     for (const std::string& p : paths) {
@@ -99,6 +100,8 @@ void ScriptOutputReader::line(const std::string& text)
     p.kind = kind;
     p.why = why;
     unsettled_.erase(it);
+    if (progress_)
+        progress_(p);
 }
 
 RemovalOutcome ScriptOutputReader::outcome() const

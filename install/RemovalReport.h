@@ -46,10 +46,13 @@ struct RemovalOutcome {
     static RemovalOutcome notStarted(Start why, std::string problem = {});
 };
 
+// Told of each path the moment the removal has settled it, so a window can show the removal as it goes.
+using PathProgress = std::function<void(const PathOutcome& settled)>;
+
 // Reads the script's standard output as it comes: one line per path, then "finished".
 class ScriptOutputReader {
 public:
-    explicit ScriptOutputReader(const std::vector<std::string>& paths);
+    explicit ScriptOutputReader(const std::vector<std::string>& paths, PathProgress progress = {});
 
     void feed(const char* data, std::size_t size);
     // Every path the script has not reported stays Unreported.
@@ -63,10 +66,18 @@ private:
     std::unordered_multimap<std::string, std::size_t> unsettled_;  // path -> index, until reported
     std::string partial_;
     bool finished_ = false;
+    PathProgress progress_;
 };
 
 // Blocks until fd can be read; false when the wait was given up (the program is quitting).
 using Waiter = std::function<bool(int fd)>;
 bool pollWaiter(int fd);
+
+// How a caller follows a removal while it runs: how to wait (a window keeps painting meanwhile) and
+// what to tell as each path is settled.
+struct RemovalWatch {
+    Waiter wait = pollWaiter;
+    PathProgress settled;  // may be empty
+};
 
 }  // namespace rq

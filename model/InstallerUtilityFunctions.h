@@ -38,8 +38,8 @@ std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::
 // The product names (exact bytes) the VST folder lists now, or none when it is not safe to work in.
 std::vector<std::string> installedBundleNames(const PluginFolders& folders);
 
-// Removes a list of bundle paths and reports what became of each, waiting with wait meanwhile.
-using PathRemover = std::function<RemovalOutcome(const std::vector<std::string>& paths, const Waiter& wait)>;
+// Removes a list of bundle paths and reports what became of each, followed with watch meanwhile.
+using PathRemover = std::function<RemovalOutcome(const std::vector<std::string>& paths, const RemovalWatch& watch)>;
 
 // Each product's bundles (VST, AAX, Components), looked up by the exact bytes of its name.
 RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFolders& folders);
@@ -47,11 +47,11 @@ RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFold
 // Hands the plan's paths to remove (none: nothing is started) and, once the removal is over, reads
 // the VST folder back into installedAfter.
 RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folders, const PathRemover& remove,
-                             const Waiter& wait = pollWaiter);
+                             const RemovalWatch& watch = {});
 
 // Plans the products' removal and carries it out.
 RemovalOutcome deleteProducts(const std::vector<Product*>& products, const PluginFolders& folders,
-                              const PathRemover& remove, const Waiter& wait = pollWaiter);
+                              const PathRemover& remove, const RemovalWatch& watch = {});
 
 // The removal the application uses: the removal script with administrator rights.
 PathRemover privilegedRemover(std::shared_ptr<AuthorizationBackend> backend, std::string scriptPath,

@@ -61,7 +61,7 @@ RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFold
 }
 
 RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folders, const PathRemover& remove,
-                             const Waiter& wait)
+                             const RemovalWatch& watch)
 {
     // What the plan refuses for safety is not handed over, but logged as any path that remains.
     for (const ProductPlan& product : plan.products)
@@ -69,23 +69,23 @@ RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folde
             if (kept.refused)
                 logToSystem("Not removed: " + kept.path + " (" + kept.why + ")");
     RemovalOutcome outcome = plan.empty() ? RemovalOutcome::notStarted(RemovalOutcome::Start::NothingToDo)
-                                          : remove(plan.paths, wait);
+                                          : remove(plan.paths, watch);
     if (outcome.started() || outcome.start == RemovalOutcome::Start::NothingToDo)
         outcome.installedAfter = installedBundleNames(folders);
     return outcome;
 }
 
 RemovalOutcome deleteProducts(const std::vector<Product*>& products, const PluginFolders& folders,
-                              const PathRemover& remove, const Waiter& wait)
+                              const PathRemover& remove, const RemovalWatch& watch)
 {
-    return removePlanned(planProducts(products, folders), folders, remove, wait);
+    return removePlanned(planProducts(products, folders), folders, remove, watch);
 }
 
 PathRemover privilegedRemover(std::shared_ptr<AuthorizationBackend> backend, std::string scriptPath, LogSink log)
 {
     return [backend = std::move(backend), script = std::move(scriptPath),
-            log = std::move(log)](const std::vector<std::string>& paths, const Waiter& wait) {
-        return removeAndReport(paths, *backend, script, log, wait);
+            log = std::move(log)](const std::vector<std::string>& paths, const RemovalWatch& watch) {
+        return removeAndReport(paths, *backend, script, log, watch);
     };
 }
 

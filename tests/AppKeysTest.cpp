@@ -46,7 +46,7 @@ TEST_P(KeyEndsTheApplication, WithTheWindowActive)
         poll->start(10);
         MainViewServices services;
         services.folders = folders;
-        services.remover = [](const std::vector<std::string>& paths, const Waiter&) { return removeForTest(paths); };
+        services.remover = [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); };
         return services;
     });
     EXPECT_EQ(rc, 0);

@@ -66,7 +66,7 @@ TEST(AppStart, ClosingTheWindowEndsTheApplicationAfterOneMainView)
         });
         MainViewServices services;
         services.folders = folders;
-        services.remover = [](const std::vector<std::string>& paths, const Waiter&) { return removeForTest(paths); };
+        services.remover = [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); };
         return services;
     });
     EXPECT_EQ(rc, 0);
@@ -82,7 +82,7 @@ TEST(AppStart, DelegateMakesTheMainViewOnceAndOnlyAfterLaunching)
     TempTree tree;
     MainViewServices services;
     services.folders = tree.makeFolders();
-    services.remover = [](const std::vector<std::string>& paths, const Waiter&) { return removeForTest(paths); };
+    services.remover = [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); };
     Window window;
     window.setBackgroundColor(Qt::red);
     AppDelegate delegate(services);

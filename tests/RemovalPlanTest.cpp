@@ -111,7 +111,7 @@ TEST(DeleteProducts, AnEmptyPlanStartsNothingAndTheRestGoInOneRemoval)
     Product echo("Echo", "1", &owner);
     Product none("Nowhere", "1", &owner);
     std::vector<std::vector<std::string>> handed;
-    const PathRemover remover = [&](const std::vector<std::string>& p, const Waiter&) {
+    const PathRemover remover = [&](const std::vector<std::string>& p, const RemovalWatch&) {
         handed.push_back(p);
         return RemovalOutcome::allRemoved(p);
     };

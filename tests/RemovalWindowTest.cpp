@@ -35,9 +35,9 @@ struct RealRemovalView {
         services.folders = t.f;
         const PathRemover real = privilegedRemover(std::make_shared<UnprivilegedAuthorization>(), t.script.string(),
                                                    [](const std::string&) {});
-        services.remover = [this, real](const std::vector<std::string>& paths, const Waiter& wait) {
+        services.remover = [this, real](const std::vector<std::string>& paths, const RemovalWatch& watch) {
             received.push_back(paths);
-            return override ? override(paths) : real(paths, wait);
+            return override ? override(paths) : real(paths, watch);
         };
         services.alerts = alerts;
         view = new RemoveQuorvane(&window, services);

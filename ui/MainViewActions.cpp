@@ -27,8 +27,10 @@ void RemoveQuorvane::removeSelected()
     alert.detailedText = describePlan(plan);
     if (alertRunner().runModal(alert, this) == kAlertSecondButtonReturn) {
         {
-            RemovalProgress progress(this, n);
-            progress.show();
+            RemovalProgress progress(this, plan);
+            progress_ = &progress;
+            if (!plan.empty())
+                progress.show();
             productDictionary->removeSelectedProducts(&plan);
         }
         reloadTable();

@@ -7,15 +7,23 @@
 
 namespace rq {
 
-RemovalProgress::RemovalProgress(QWidget* parent, qint64 count) : QDialog(parent)
+RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan)
+    : QDialog(parent), total_(plan.paths.size())
 {
     setObjectName(QStringLiteral("removalProgress"));
     setWindowTitle(QStringLiteral("Removing"));
     setWindowModality(Qt::WindowModal);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
-    auto* label = new QLabel(QStringLiteral("Removing %1 Quorvane plug-ins…").arg(count), this);
+    label_ = new QLabel(QStringLiteral("Removing %1 Quorvane plug-ins…").arg(plan.products.size()), this);
+    label_->setObjectName(QStringLiteral("removalProgressText"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
+    layout->addWidget(label_);
+}
+
+void RemovalProgress::pathSettled(const PathOutcome&)
+{
+    ++settled_;
+    label_->setText(QStringLiteral("Removed %1 of %2 bundles").arg(settled_).arg(total_));
 }
 
 bool waitWithEventLoop(int fd)

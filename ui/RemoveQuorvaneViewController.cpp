@@ -54,16 +54,22 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     tableView->setGeometry(0, 0, 480, 1600);
     const PluginFolders folders = services_.folders;
     const PathRemover remover = services_.remover;
-    // While the removal runs (the authentication dialog included) the window keeps painting.
-    const Waiter wait = [this](int fd) {
+    // While the removal runs (the authentication dialog included) the window keeps painting, and the
+    // progress dialog follows each path as it is settled.
+    RemovalWatch watch;
+    watch.wait = [this](int fd) {
         const bool ready = waitWithEventLoop(fd);
         removalAbandoned_ = removalAbandoned_ || !ready;
         return ready;
     };
+    watch.settled = [this](const PathOutcome& settled) {
+        if (progress_)
+            progress_->pathSettled(settled);
+    };
     productDictionary = std::make_unique<InstalledProducts>(
         tableView, this,
-        [folders, remover, wait](const std::vector<Product*>& list, const RemovalPlan* plan) {
-            return plan ? removePlanned(*plan, folders, remover, wait) : deleteProducts(list, folders, remover, wait);
+        [folders, remover, watch](const std::vector<Product*>& list, const RemovalPlan* plan) {
+            return plan ? removePlanned(*plan, folders, remover, watch) : deleteProducts(list, folders, remover, watch);
         },
         [folders](const std::vector<Product*>& list) { return planProducts(list, folders); });
     std::string refused;

@@ -15,6 +15,7 @@ class QScrollArea;
 
 namespace rq {
 
+class RemovalProgress;
 class TextView;
 
 // What the main view works on: the plug-in folders, how bundles are removed, how alerts are asked.
@@ -65,6 +66,7 @@ private:
     MainViewServices services_;
     MessageBoxAlertRunner messageBoxes_;
     bool removalAbandoned_ = false;  // the application began to quit while a removal ran
+    QPointer<RemovalProgress> progress_;  // while a removal runs
 };
 
 }  // namespace rq

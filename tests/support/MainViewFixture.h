@@ -42,7 +42,7 @@ struct MainViewFixture {
             writeBundle(folders.vst / (n + ".vst"), n, "v" + n);
         MainViewServices services;
         services.folders = folders;
-        services.remover = [this](const std::vector<std::string>& paths, const Waiter&) {
+        services.remover = [this](const std::vector<std::string>& paths, const RemovalWatch&) {
             removals.push_back(paths);
             return removalStarts ? removeForTest(paths) : RemovalOutcome::notStarted(RemovalOutcome::Start::Dismissed);
         };
