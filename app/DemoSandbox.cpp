@@ -27,7 +27,7 @@ constexpr Sample kSamples[] = {
 }  // namespace
 
 bool makeDemoSandbox(const std::filesystem::path& baseFolder, const std::filesystem::path& scriptTemplate,
-                     DemoSandbox& sandbox, std::string& error)
+                     const std::filesystem::path& engine, DemoSandbox& sandbox, std::string& error)
 {
     std::string pattern = (baseFolder / "remove-quorvane-demo.XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
@@ -56,7 +56,7 @@ bool makeDemoSandbox(const std::filesystem::path& baseFolder, const std::filesys
     // Another maker's component shares the Components folder and must survive every removal.
     writeBundle(sandbox.folders.components / "Other Maker Synth.component", "Other Maker Synth", "5.0");
     sandbox.script = sandbox.root / "removeProduct.sh";
-    return writeRemovalScript(scriptTemplate, sandbox.folders, sandbox.script, error);
+    return writeRemovalScript(scriptTemplate, sandbox.folders, engine, sandbox.script, error);
 }
 
 }  // namespace rq

@@ -15,8 +15,9 @@ struct DemoSandbox {
     std::filesystem::path script;
 };
 
-// Makes the sandbox below a new folder in baseFolder; false, with a reason, on failure.
+// Makes the sandbox below a new folder in baseFolder, with a removal script that runs engine on its
+// folders; false, with a reason, on failure.
 bool makeDemoSandbox(const std::filesystem::path& baseFolder, const std::filesystem::path& scriptTemplate,
-                     DemoSandbox& sandbox, std::string& error);
+                     const std::filesystem::path& engine, DemoSandbox& sandbox, std::string& error);
 
 }  // namespace rq

@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     rq::DemoSandbox sandbox;
     std::string error;
     if (!rq::makeDemoSandbox(std::filesystem::temp_directory_path(), rq::resourceFolder() / "removeProduct.sh.in",
+                             rq::removalEnginePath(),
                              sandbox, error)) {
         std::fprintf(stderr, "remove-quorvane-demo: %s\n", error.c_str());
         return 1;

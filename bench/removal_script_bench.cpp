@@ -26,7 +26,7 @@ struct Tree {
     Tree()
     {
         std::string error;
-        if (!writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, script, error))
+        if (!writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, removalEnginePath(), script, error))
             std::abort();
         for (int i = 0; i < kBundles; ++i)
             paths.push_back((folders.vst / ("Product " + std::to_string(i) + ".vst")).string());

@@ -14,11 +14,16 @@ rq_gzip(${CMAKE_BINARY_DIR}/remove-quorvane.1 ${CMAKE_BINARY_DIR}/remove-quorvan
 rq_gzip(${CMAKE_SOURCE_DIR}/resources/debian/changelog ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
 add_custom_target(rq_compressed_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/remove-quorvane.1.gz ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
 
-install(TARGETS remove-quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Root runs the script: root-owned when installed as root, and writable by its owner alone.
-install(PROGRAMS ${RQ_BUILD_DATADIR}/removeProduct.sh
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/remove-quorvane
-  PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Every mode is given, whatever the umask of the one who installs: folders and programs 0755, the
+# rest 0644.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(RQ_PROGRAM_MODE OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+install(TARGETS remove-quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} PERMISSIONS ${RQ_PROGRAM_MODE})
+# Root runs the script and its engine: root-owned when installed as root, and writable by their owner alone.
+install(PROGRAMS ${CMAKE_BINARY_DIR}/installed/removeProduct.sh DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/remove-quorvane
+  PERMISSIONS ${RQ_PROGRAM_MODE})
+install(TARGETS removal-engine RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/remove-quorvane PERMISSIONS ${RQ_PROGRAM_MODE})
 install(FILES ${CMAKE_BINARY_DIR}/remove-quorvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/remove-quorvane.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -29,7 +34,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/debian/copyright ${CMAKE_BINARY_DIR}
 install(FILES ${CMAKE_SOURCE_DIR}/resources/debian/lintian-overrides
   DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME remove-quorvane)
 # polkit reads actions from this one folder, whatever the prefix.
-install(FILES ${CMAKE_BINARY_DIR}/${RQ_POLKIT_ACTION_ID}.policy DESTINATION ${RQ_POLKIT_ACTIONS_DIR})
+install(FILES ${CMAKE_BINARY_DIR}/${RQ_POLKIT_ACTION_ID}.policy DESTINATION ${RQ_POLKIT_ACTIONS_DIR}
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME remove-quorvane)

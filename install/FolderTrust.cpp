@@ -1,10 +1,12 @@
 #include "FolderTrust.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <deque>
 #include <vector>
 
 namespace rq {
@@ -18,9 +20,9 @@ std::deque<std::string> componentsOf(const std::string& path)
     std::size_t at = 0;
     while (at < path.size()) {
         const std::size_t end = path.find('/', at);
-        const std::string part = path.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        std::string part = path.substr(at, end == std::string::npos ? std::string::npos : end - at);
         if (!part.empty())
-            parts.push_back(part);
+            parts.push_back(std::move(part));
         if (end == std::string::npos)
             break;
         at = end + 1;
@@ -30,89 +32,131 @@ std::deque<std::string> componentsOf(const std::string& path)
 
 bool writableByOthers(mode_t mode) { return (mode & (S_IWGRP | S_IWOTH)) != 0; }
 
+// The directories walked so far, from / down: each one's descriptor, name and mode.
+class Way {
+public:
+    bool start(std::string& why)
+    {
+        steps_.clear();
+        UniqueFd root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat st {};
+        if (!root.valid() || ::fstat(root.get(), &st) != 0) {
+            why = "/ cannot be read";
+            return false;
+        }
+        steps_.push_back({std::move(root), {}, st});
+        return true;
+    }
+    void enter(UniqueFd fd, std::string name, const struct stat& st) { steps_.push_back({std::move(fd), std::move(name), st}); }
+    void up()
+    {
+        if (steps_.size() > 1)
+            steps_.pop_back();
+    }
+    int fd() const { return steps_.back().fd.get(); }
+    const struct stat& here() const { return steps_.back().st; }
+    std::string path() const
+    {
+        std::string p;
+        for (std::size_t i = 1; i < steps_.size(); ++i)
+            p += "/" + steps_[i].name;
+        return p.empty() ? "/" : p;
+    }
+    std::string pathOf(const std::string& name) const { return (steps_.size() > 1 ? path() : std::string()) + "/" + name; }
+    UniqueFd take() { return std::move(steps_.back().fd); }
+
+private:
+    struct Step {
+        UniqueFd fd;
+        std::string name;
+        struct stat st;
+    };
+    std::vector<Step> steps_;
+};
+
 }  // namespace
 
-FolderTrust checkFolderTrust(const std::filesystem::path& folder, uid_t owner)
+OpenedFolder openTrustedFolder(const std::filesystem::path& folder, uid_t owner)
 {
-    FolderTrust t;
+    OpenedFolder out;
+    FolderTrust& t = out.trust;
     const auto ownerOk = [owner](uid_t uid) { return uid == 0 || uid == owner; };
     if (!folder.is_absolute()) {
         t.why = folder.string() + " is not an absolute path";
-        return t;
+        return out;
     }
-    struct stat st {};
-    if (::lstat("/", &st) != 0 || !ownerOk(st.st_uid)) {
-        t.why = "/ belongs to another user";
-        return t;
+    Way way;
+    if (!way.start(t.why))
+        return out;
+    if (!ownerOk(way.here().st_uid)) {
+        t.why = "/ belongs to user " + std::to_string(way.here().st_uid);
+        return out;
     }
-    std::string real = "/";
-    mode_t parentMode = st.st_mode;
     std::deque<std::string> todo = componentsOf(folder.string());
     int links = 0;
     while (!todo.empty()) {
-        const std::string part = todo.front();
+        const std::string part = std::move(todo.front());
         todo.pop_front();
         if (part == ".")
             continue;
         if (part == "..") {
-            real = std::filesystem::path(real).parent_path().string();
-            if (::lstat(real.c_str(), &st) != 0) {
-                t.why = real + " cannot be read";
-                return t;
-            }
-            parentMode = st.st_mode;
+            way.up();
             continue;
         }
-        const std::string next = (real == "/" ? "" : real) + "/" + part;
-        if (::lstat(next.c_str(), &st) != 0) {
-            t.missing = true;
-            t.why = next + " does not exist";
-            return t;
+        const std::string next = way.pathOf(part);
+        UniqueFd fd(::openat(way.fd(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+            t.missing = errno == ENOENT;
+            t.why = next + (t.missing ? " does not exist" : " cannot be reached: " + std::string(std::strerror(errno)));
+            return out;
         }
+        const mode_t parentMode = way.here().st_mode;
         if (writableByOthers(parentMode) && (!(parentMode & S_ISVTX) || !ownerOk(st.st_uid))) {
-            t.why = "other users can change " + real;
-            return t;
+            t.why = "other users can change " + way.path();
+            return out;
         }
         if (!ownerOk(st.st_uid)) {
             t.why = next + " belongs to user " + std::to_string(st.st_uid);
-            return t;
+            return out;
         }
         if (S_ISLNK(st.st_mode)) {
             if (++links > kMaxLinks) {
                 t.why = "too many links on the way to " + folder.string();
-                return t;
+                return out;
             }
             std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
-            const ssize_t n = ::readlink(next.c_str(), target.data(), target.size() - 1);
+            const ssize_t n = ::readlinkat(fd.get(), "", target.data(), target.size() - 1);
             if (n < 0) {
                 t.why = next + " cannot be read";
-                return t;
+                return out;
             }
             const std::string to(target.data(), static_cast<std::size_t>(n));
-            std::deque<std::string> parts = componentsOf(to);
+            const std::deque<std::string> parts = componentsOf(to);
             todo.insert(todo.begin(), parts.begin(), parts.end());
-            if (!to.empty() && to.front() == '/') {
-                real = "/";
-                if (::lstat("/", &st) != 0)
-                    return t;
-                parentMode = st.st_mode;
-            }
+            if (!to.empty() && to.front() == '/' && !way.start(t.why))
+                return out;
             continue;
         }
         if (!S_ISDIR(st.st_mode)) {
             t.why = next + " is not a folder";
-            return t;
+            return out;
         }
-        real = next;
-        parentMode = st.st_mode;
+        way.enter(std::move(fd), part, st);
     }
-    if (writableByOthers(parentMode)) {
-        t.why = "other users can change " + real;
-        return t;
+    if (writableByOthers(way.here().st_mode)) {
+        t.why = "other users can change " + way.path();
+        return out;
     }
     t.trusted = true;
-    t.real = real;
-    return t;
+    t.real = way.path();
+    out.folder = way.take();
+    return out;
+}
+
+FolderTrust checkFolderTrust(const std::filesystem::path& folder, uid_t owner)
+{
+    return openTrustedFolder(folder, owner).trust;
 }
 
 }  // namespace rq

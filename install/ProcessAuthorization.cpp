@@ -4,6 +4,7 @@
 #include "PluginFolderPaths.h"
 #include "ScriptProcess.h"
 
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,22 +19,38 @@ bool asksForAdmin(const std::vector<AuthItem>& rights)
     return rights.size() == 1 && rights.front().name == auth::kAdminRight;
 }
 
-// Why root may not run the installed script as it stands, or empty when it may.
-std::string unusableScript(const std::string& script, const std::string& actionFile)
+// Why a program that root is to run may not be run as it stands (what: "The removal script"), or
+// empty when it may. Besides root, owner may own it (a build tree's own user).
+std::string unusableProgram(const char* what, const std::string& program, uid_t owner)
 {
     struct stat st {};
-    if (::stat(script.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return "The removal script " + script + " is missing.";
+    if (::stat(program.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::string(what) + " " + program + " is missing.";
+        return std::string(what) + " " + program + " cannot be reached or read: " + std::strerror(errno) + ".";
+    }
+    if (!S_ISREG(st.st_mode))
+        return std::string(what) + " " + program + " is not a file.";
     if (!(st.st_mode & S_IXUSR))
-        return "The removal script " + script + " is not executable.";
-    if (st.st_uid != 0 || (st.st_mode & (S_IWGRP | S_IWOTH)))
-        return "The removal script " + script + " may be changed by users other than root, so it is not run.";
-    const FolderTrust folder = checkFolderTrust(std::filesystem::path(script).parent_path(), 0);
+        return std::string(what) + " " + program + " is not executable.";
+    if ((st.st_uid != 0 && st.st_uid != owner) || (st.st_mode & (S_IWGRP | S_IWOTH)))
+        return std::string(what) + " " + program + " may be changed by users other than " +
+               (owner == 0 ? "root" : "root and its owner") + ", so it is not run.";
+    const FolderTrust folder = checkFolderTrust(std::filesystem::path(program).parent_path(), owner);
     if (!folder.trusted)
-        return "The removal script " + script + " is not safe to run: " + folder.why + ".";
-    if (::access(actionFile.c_str(), R_OK) != 0)
-        return "The polkit action " + actionFile + " that authorizes the removal script is missing.";
+        return std::string(what) + " " + program + " is not safe to run: " + folder.why + ".";
     return {};
+}
+
+// Why root may not run the installed script and its engine as they stand, or empty when it may.
+std::string unusableScript(const std::string& script, const std::string& engine, const std::string& actionFile)
+{
+    std::string why = unusableProgram("The removal script", script, 0);
+    if (why.empty())
+        why = unusableProgram("The removal engine", engine, 0);
+    if (why.empty() && ::access(actionFile.c_str(), R_OK) != 0)
+        why = "The polkit action " + actionFile + " that authorizes the removal script is missing.";
+    return why;
 }
 
 std::string trimmed(std::string text)
@@ -94,6 +111,7 @@ PkexecAuthorization::Setup PkexecAuthorization::systemSetup()
         }
     }
     setup.dedicatedHelper = generated::kInstalledScriptPath;
+    setup.engine = generated::kInstalledEnginePath;
     setup.actionFile = generated::kPolkitActionFile;
     return setup;
 }
@@ -131,16 +149,23 @@ std::vector<std::string> PkexecAuthorization::commandLine(const std::string& too
     std::vector<std::string> argv{setup_.pkexec};
     // The installed program runs its installed script only, under the action that names exactly it.
     const bool installed = !arguments.empty() && arguments.front() == setup_.dedicatedHelper;
+    // A build tree's script and engine run under the generic action, once nobody else can change them.
+    std::string why;
     if (installed) {
-        const std::string why = unusableScript(setup_.dedicatedHelper, setup_.actionFile);
-        if (!why.empty()) {
-            if (problem)
-                *problem = why;
-            return {};
-        }
-    } else {
-        argv.push_back(tool);
+        why = unusableScript(setup_.dedicatedHelper, setup_.engine, setup_.actionFile);
+    } else if (!arguments.empty()) {
+        const std::filesystem::path script = arguments.front();
+        why = unusableProgram("The removal script", script.string(), ::getuid());
+        if (why.empty())
+            why = unusableProgram("The removal engine", (script.parent_path() / "removal-engine").string(), ::getuid());
     }
+    if (!why.empty()) {
+        if (problem)
+            *problem = why;
+        return {};
+    }
+    if (!installed)
+        argv.push_back(tool);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return argv;
 }

@@ -28,6 +28,7 @@ public:
         std::string pkexec;          // the pkexec program
         std::string dedicatedHelper; // the installed removal script the polkit action names
         std::string actionFile;      // the installed polkit action
+        std::string engine;          // the installed engine that script runs
     };
     static Setup systemSetup();
 

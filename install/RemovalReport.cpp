@@ -8,6 +8,20 @@
 namespace rq {
 namespace {
 
+void escapeInto(std::string& out, const std::string& field)
+{
+    for (const char c : field) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out.push_back(c);
+    }
+}
+
 std::string unescape(const std::string& text)
 {
     std::string out;
@@ -23,13 +37,20 @@ std::string unescape(const std::string& text)
     return out;
 }
 
-bool kindOf(const std::string& word, PathOutcome::Kind& kind)
+struct KindWord {
+    PathOutcome::Kind kind;
+    bool earlier;  // a bundle an interrupted removal left
+};
+
+bool kindOf(const std::string& word, KindWord& kind)
 {
-    static const std::unordered_map<std::string, PathOutcome::Kind> kinds{
-        {"removed", PathOutcome::Kind::Removed},
-        {"absent", PathOutcome::Kind::Absent},
-        {"refused", PathOutcome::Kind::Refused},
-        {"failed", PathOutcome::Kind::Failed},
+    static const std::unordered_map<std::string, KindWord> kinds{
+        {"removed", {PathOutcome::Kind::Removed, false}},
+        {"absent", {PathOutcome::Kind::Absent, false}},
+        {"refused", {PathOutcome::Kind::Refused, false}},
+        {"failed", {PathOutcome::Kind::Failed, false}},
+        {"earlier-removed", {PathOutcome::Kind::Removed, true}},
+        {"earlier-failed", {PathOutcome::Kind::Failed, true}},
     };
     const auto it = kinds.find(word);
     if (it == kinds.end())
@@ -38,7 +59,38 @@ bool kindOf(const std::string& word, PathOutcome::Kind& kind)
     return true;
 }
 
+// The tab-separated fields of a line.
+std::vector<std::string> fieldsOf(const std::string& text)
+{
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t tab = text.find('\t', at);
+        fields.push_back(unescape(text.substr(at, tab == std::string::npos ? std::string::npos : tab - at)));
+        if (tab == std::string::npos)
+            return fields;
+        at = tab + 1;
+    }
+}
+
 }  // namespace
+
+std::string reportLine(const char* kind, const std::string& path, const std::string& why, const std::string& where)
+{
+    std::string line = kind;
+    line.push_back('\t');
+    escapeInto(line, path);
+    if (!why.empty() || !where.empty()) {
+        line.push_back('\t');
+        escapeInto(line, why);
+    }
+    if (!where.empty()) {
+        line.push_back('\t');
+        escapeInto(line, where);
+    }
+    line.push_back('\n');
+    return line;
+}
 
 RemovalOutcome RemovalOutcome::allRemoved(const std::vector<std::string>& paths)
 {
@@ -46,7 +98,7 @@ RemovalOutcome RemovalOutcome::allRemoved(const std::vector<std::string>& paths)
     o.start = paths.empty() ? Start::NothingToDo : Start::Started;
     o.finished = true;
     for (const std::string& p : paths)
-        o.paths.push_back({p, PathOutcome::Kind::Removed, {}});
+        o.paths.push_back({p, PathOutcome::Kind::Removed, {}, {}});
     return o;
 }
 
@@ -64,7 +116,7 @@ ScriptOutputReader::ScriptOutputReader(const std::vector<std::string>& paths, Pa
     paths_.reserve(paths.size());
     for (const std::string& p : paths) {
         unsettled_.emplace(p, paths_.size());
-        paths_.push_back({p, PathOutcome::Kind::Unreported, {}});
+        paths_.push_back({p, PathOutcome::Kind::Unreported, {}, {}});
     }
 }
 
@@ -86,19 +138,21 @@ void ScriptOutputReader::line(const std::string& text)
         finished_ = true;
         return;
     }
-    const std::size_t tab = text.find('\t');
-    PathOutcome::Kind kind{};
-    if (tab == std::string::npos || !kindOf(text.substr(0, tab), kind))
+    const std::vector<std::string> fields = fieldsOf(text);
+    KindWord kind{};
+    if (fields.size() < 2 || !kindOf(fields[0], kind))
         return;
-    const std::size_t second = text.find('\t', tab + 1);
-    const std::string path = unescape(text.substr(tab + 1, second == std::string::npos ? std::string::npos : second - tab - 1));
-    const std::string why = second == std::string::npos ? std::string() : text.substr(second + 1);
-    const auto it = unsettled_.find(path);
+    PathOutcome settled{fields[1], kind.kind, fields.size() > 2 ? fields[2] : std::string(),
+                        fields.size() > 3 ? fields[3] : std::string()};
+    if (kind.earlier) {
+        earlier_.push_back(std::move(settled));
+        return;
+    }
+    const auto it = unsettled_.find(settled.path);
     if (it == unsettled_.end())
         return;
     PathOutcome& p = paths_[it->second];
-    p.kind = kind;
-    p.why = why;
+    p = std::move(settled);
     unsettled_.erase(it);
     if (progress_)
         progress_(p);
@@ -109,6 +163,7 @@ RemovalOutcome ScriptOutputReader::outcome() const
     RemovalOutcome o;
     o.start = RemovalOutcome::Start::Started;
     o.paths = paths_;
+    o.earlier = earlier_;
     o.finished = finished_;
     return o;
 }

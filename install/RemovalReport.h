@@ -19,6 +19,7 @@ struct PathOutcome {
     std::string path;
     Kind kind = Kind::Unreported;
     std::string why;
+    std::string where;  // where it lies now, when that is not its own path (a hidden staging folder)
 
     // Whether the bundle may still be on disk.
     bool remains() const { return kind == Kind::Refused || kind == Kind::Failed || kind == Kind::Unreported; }
@@ -36,6 +37,7 @@ struct RemovalOutcome {
     Start start = Start::Unavailable;
     std::string problem;                // for Unavailable (and NotAuthorized), in plain words
     std::vector<PathOutcome> paths;     // in the order handed over
+    std::vector<PathOutcome> earlier;   // bundles an interrupted removal left, finished by this one
     bool finished = false;              // the script said it was done
     std::vector<std::string> installedAfter;  // the product names the VST folder lists once it is over
 
@@ -45,6 +47,13 @@ struct RemovalOutcome {
     static RemovalOutcome allRemoved(const std::vector<std::string>& paths);
     static RemovalOutcome notStarted(Start why, std::string problem = {});
 };
+
+// One line of the removal's report: KIND<TAB>PATH, then <TAB>WHY and <TAB>WHERE when there are any,
+// with a backslash, tab or newline in a field written \\, \t or \n, so that any name stays one line.
+// Kinds: removed, absent, refused, failed, and earlier-removed or earlier-failed for what an
+// interrupted removal left.
+std::string reportLine(const char* kind, const std::string& path, const std::string& why = {},
+                       const std::string& where = {});
 
 // Told of each path the moment the removal has settled it, so a window can show the removal as it goes.
 using PathProgress = std::function<void(const PathOutcome& settled)>;
@@ -63,6 +72,7 @@ private:
     void line(const std::string& text);
 
     std::vector<PathOutcome> paths_;
+    std::vector<PathOutcome> earlier_;
     std::unordered_multimap<std::string, std::size_t> unsettled_;  // path -> index, until reported
     std::string partial_;
     bool finished_ = false;

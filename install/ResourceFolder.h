@@ -9,7 +9,12 @@ namespace rq {
 // Never the current folder, never a setting from the environment.
 std::filesystem::path resourceFolder();
 
-// The removal script inside resourceFolder().
+// The folder of the programs the application runs with administrator rights:
+// <prefix>/libexec/remove-quorvane beside the bin/ folder, as the data folder is.
+std::filesystem::path helperFolder();
+
+// The removal script, and the engine it runs, inside helperFolder().
 std::filesystem::path removalScriptPath();
+std::filesystem::path removalEnginePath();
 
 }  // namespace rq

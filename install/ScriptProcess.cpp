@@ -1,5 +1,7 @@
 #include "ScriptProcess.h"
 
+#include "UniqueFd.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -13,30 +15,6 @@ extern char** environ;
 
 namespace rq {
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void reset()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 int waitForExit(pid_t pid)
 {
@@ -54,7 +32,7 @@ void reapInBackground(pid_t pid)
 // Standard input from memory: a file that holds input, read from its start.
 int inputFile(const std::string& input)
 {
-    Fd fd(::memfd_create("rq-input", MFD_CLOEXEC));
+    UniqueFd fd(::memfd_create("rq-input", MFD_CLOEXEC));
     if (fd.get() < 0)
         return -1;
     std::size_t done = 0;
@@ -132,9 +110,9 @@ StartOutcome startAndAwaitAnnouncement(const std::vector<std::string>& argv, con
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return spawnFailed(errno);
-    Fd readEnd(fds[0]);
-    Fd writeEnd(fds[1]);
-    Fd in(input.empty() ? -1 : inputFile(input));
+    UniqueFd readEnd(fds[0]);
+    UniqueFd writeEnd(fds[1]);
+    UniqueFd in(input.empty() ? -1 : inputFile(input));
     if (!input.empty() && in.get() < 0)
         return spawnFailed(errno ? errno : EIO);
 

@@ -1,7 +1,5 @@
 #include "ScriptTemplate.h"
 
-#include "PluginFolderPaths.h"
-
 #include <fstream>
 #include <sstream>
 
@@ -21,7 +19,7 @@ bool replaceAll(std::string& text, const std::string& placeholder, const std::st
 }  // namespace
 
 bool writeRemovalScript(const std::filesystem::path& templateFile, const PluginFolders& folders,
-                        const std::filesystem::path& out, std::string& error)
+                        const std::filesystem::path& engine, const std::filesystem::path& out, std::string& error)
 {
     std::ifstream in(templateFile, std::ios::binary);
     if (!in) {
@@ -32,19 +30,19 @@ bool writeRemovalScript(const std::filesystem::path& templateFile, const PluginF
     buffer << in.rdbuf();
     std::string script = buffer.str();
 
-    for (const std::filesystem::path& folder : {folders.vst, folders.aax, folders.components}) {
-        // The folders stand inside single quotes in the script.
-        const std::string text = folder.string();
-        if (!folder.is_absolute() || text.find_first_of("'\n") != std::string::npos) {
-            error = "unusable folder path: " + text;
+    for (const std::filesystem::path& p : {folders.vst, folders.aax, folders.components, engine}) {
+        // They stand inside single quotes in the script.
+        const std::string text = p.string();
+        if (!p.is_absolute() || text.find_first_of("'\n") != std::string::npos) {
+            error = "unusable path: " + text;
             return false;
         }
     }
+    const auto quoted = [](const std::filesystem::path& p) { return "'" + p.string() + "'"; };
     const std::pair<const char*, std::string> values[] = {
-        {"@RQ_VST_FOLDER@", folders.vst.string()},
-        {"@RQ_AAX_FOLDER@", folders.aax.string()},
-        {"@RQ_COMPONENTS_FOLDER@", folders.components.string()},
-        {"@RQ_SCRIPT_STARTED_LINE@", generated::kScriptStartedLine},
+        {"@RQ_ENGINE@", engine.string()},
+        {"@RQ_ENGINE_FOLDERS@",
+         "--folders " + quoted(folders.vst) + " " + quoted(folders.aax) + " " + quoted(folders.components)},
     };
     for (const auto& [placeholder, value] : values) {
         if (!replaceAll(script, placeholder, value)) {

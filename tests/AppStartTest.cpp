@@ -105,7 +105,11 @@ TEST(AppStart, ASignalWhileTheAuthenticationDialogIsUpIsActedOnAndTheWindowKeeps
     const auto folders = tree.makeFolders();
     writeBundle(folders.vst / "Echo.vst", "Echo", "1.0");
     std::string error;
-    ASSERT_TRUE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, tree / "removeProduct.sh", error)) << error;
+    ASSERT_TRUE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, removalEnginePath(),
+                                   tree / "removeProduct.sh", error))
+        << error;
+    // A build tree's layout: the engine beside the script.
+    std::filesystem::create_symlink(removalEnginePath(), tree / "removal-engine");
     writeFile(tree / "pkexec", "#!/bin/sh\nsleep 3\nexec \"$@\"\n");
     std::filesystem::permissions(tree / "pkexec", std::filesystem::perms::owner_all);
     struct Seen {
@@ -138,7 +142,7 @@ TEST(AppStart, ASignalWhileTheAuthenticationDialogIsUpIsActedOnAndTheWindowKeeps
         services.folders = folders;
         services.alerts = alerts;
         services.remover = privilegedRemover(
-            std::make_shared<PkexecAuthorization>(PkexecAuthorization::Setup{(tree / "pkexec").string(), "", ""}),
+            std::make_shared<PkexecAuthorization>(PkexecAuthorization::Setup{(tree / "pkexec").string(), "", "", ""}),
             (tree / "removeProduct.sh").string(), [](const std::string&) {});
         return services;
     });
@@ -155,7 +159,7 @@ TEST(Demo, RemovesTheTickedSampleBundlesAndNothingElse)
     TempTree base;
     DemoSandbox sandbox;
     std::string error;
-    ASSERT_TRUE(makeDemoSandbox(base.root(), resourceFolder() / "removeProduct.sh.in", sandbox, error)) << error;
+    ASSERT_TRUE(makeDemoSandbox(base.root(), resourceFolder() / "removeProduct.sh.in", removalEnginePath(), sandbox, error)) << error;
     const auto before = treeListing(sandbox.root);
 
     auto alerts = std::make_shared<ScriptedAlerts>();

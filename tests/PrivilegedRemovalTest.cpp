@@ -123,66 +123,141 @@ TEST(PrivilegedRemoval, EmptyListStillAsksAndStartsTheScriptAlone)
     EXPECT_EQ(backend.arguments, std::vector<std::string>{"/s.sh"});
 }
 
+// A removal script with its engine beside it and a polkit action, as an installation or a build tree
+// holds them.
+struct Helpers {
+    TempTree tree;
+    std::filesystem::path script = tree / "libexec/removeProduct.sh";
+    std::filesystem::path engine = tree / "libexec/removal-engine";
+    std::filesystem::path action = tree / "action.policy";
+
+    Helpers()
+    {
+        for (const auto& program : {script, engine}) {
+            writeFile(program, "#!/bin/sh\n");
+            std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        }
+        writeFile(action, "<policyconfig/>");
+    }
+    PkexecAuthorization::Setup installed(const std::string& pkexec = "/usr/bin/pkexec") const
+    {
+        return {pkexec, script.string(), action.string(), engine.string()};
+    }
+};
+
 TEST(PkexecAuthorization, TheInstalledScriptRunsOnlyUnderItsOwnActionAndNeverThroughTheShell)
 {
-    TempTree tree;
-    writeFile(tree / "helper.sh", "#!/bin/sh\n");
-    std::filesystem::permissions(tree / "helper.sh", std::filesystem::perms::owner_all);
-    writeFile(tree / "action.policy", "<policyconfig/>");
-    const std::string helper = (tree / "helper.sh").string();
-    const std::vector<std::string> args{helper, "/p 1", "-p2"};
-
-    PkexecAuthorization installed({"/usr/bin/pkexec", helper, (tree / "action.policy").string()});
-    EXPECT_EQ(installed.commandLine("/bin/sh", args), (std::vector<std::string>{"/usr/bin/pkexec", helper, "/p 1", "-p2"}));
+    Helpers h;
+    const std::string helper = h.script.string();
+    PkexecAuthorization installed(h.installed());
+    EXPECT_EQ(installed.commandLine("/bin/sh", {helper, "/p 1", "-p2"}),
+              (std::vector<std::string>{"/usr/bin/pkexec", helper, "/p 1", "-p2"}));
 
     // A build tree's script is named by no action: polkit's generic one runs the shell on it.
-    EXPECT_EQ(installed.commandLine("/bin/sh", {"/build/removeProduct.sh"}),
-              (std::vector<std::string>{"/usr/bin/pkexec", "/bin/sh", "/build/removeProduct.sh"}));
+    Helpers build;
+    EXPECT_EQ(installed.commandLine("/bin/sh", {build.script.string()}),
+              (std::vector<std::string>{"/usr/bin/pkexec", "/bin/sh", build.script.string()}));
 }
 
-// One way each the installed script or its action cannot be used; never a fallback to the shell.
+// One way each the installed script, its engine or its action cannot be used; never a fallback to
+// the shell, and a message that says which.
 struct UnusableCase {
     const char* title;
-    std::function<void(const TempTree&)> spoil;
+    std::function<void(const Helpers&)> spoil;
     const char* said;
 };
 
+void modeOf(const std::filesystem::path& p, std::filesystem::perms mode) { std::filesystem::permissions(p, mode); }
+
 const UnusableCase kUnusableCases[] = {
-    {"The action is missing", [](const TempTree& t) { std::filesystem::remove(t / "action.policy"); }, "polkit action"},
+    {"The action is missing", [](const Helpers& h) { std::filesystem::remove(h.action); }, "polkit action"},
     {"The script is not executable",
-     [](const TempTree& t) {
-         std::filesystem::permissions(t / "helper.sh", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-     },
+     [](const Helpers& h) { modeOf(h.script, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); },
      "not executable"},
-    {"Others may write the script", [](const TempTree& t) { std::filesystem::permissions(t / "helper.sh", std::filesystem::perms::all); },
-     "other than root"},
-    {"The script is missing", [](const TempTree& t) { std::filesystem::remove(t / "helper.sh"); }, "missing"},
+    {"Others may write the script", [](const Helpers& h) { modeOf(h.script, std::filesystem::perms::all); }, "other than root"},
+    {"The script is missing", [](const Helpers& h) { std::filesystem::remove(h.script); }, "The removal script"},
+    {"The engine is missing", [](const Helpers& h) { std::filesystem::remove(h.engine); }, "The removal engine"},
+    {"Others may write the engine",
+     [](const Helpers& h) { modeOf(h.engine, std::filesystem::perms::owner_all | std::filesystem::perms::group_write); },
+     "The removal engine"},
+    {"The script cannot be reached",
+     [](const Helpers& h) {
+         std::filesystem::remove(h.script);
+         std::filesystem::create_symlink(h.script, h.script);
+     },
+     "cannot be reached or read"},
 };
 
 class InstalledScriptUnusable : public ::testing::TestWithParam<UnusableCase> {};
 
 TEST_P(InstalledScriptUnusable, IsAnErrorTheWindowNames)
 {
-    TempTree tree;
-    writeFile(tree / "action.policy", "<policyconfig/>");
-    writeFile(tree / "helper.sh", "#!/bin/sh\n");
-    std::filesystem::permissions(tree / "helper.sh", std::filesystem::perms::owner_all);
-    const std::string helper = (tree / "helper.sh").string();
-    PkexecAuthorization installed({"/usr/bin/pkexec", helper, (tree / "action.policy").string()});
-    GetParam().spoil(tree);
+    Helpers h;
+    PkexecAuthorization installed(h.installed());
+    GetParam().spoil(h);
     std::string problem;
-    EXPECT_TRUE(installed.commandLine("/bin/sh", {helper, "/p"}, &problem).empty()) << "no fallback to the shell";
+    EXPECT_TRUE(installed.commandLine("/bin/sh", {h.script.string(), "/p"}, &problem).empty()) << "no fallback to the shell";
     EXPECT_NE(problem.find(GetParam().said), std::string::npos) << problem;
-    const RemovalOutcome outcome = removeAndReport({"/x"}, installed, helper, [](const std::string&) {});
+    const RemovalOutcome outcome = removeAndReport({"/x"}, installed, h.script.string(), [](const std::string&) {});
     EXPECT_TRUE(outcome.startProblem());
     EXPECT_EQ(outcome.problem, problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(PkexecAuthorization, InstalledScriptUnusable, ::testing::ValuesIn(kUnusableCases), ByTitle());
 
+TEST(PkexecAuthorization, MissingAndUnreachableAreToldApart)
+{
+    Helpers missing;
+    std::filesystem::remove(missing.script);
+    Helpers looped;
+    std::filesystem::remove(looped.script);
+    std::filesystem::create_symlink(looped.script, looped.script);
+    std::string first, second;
+    PkexecAuthorization(missing.installed()).commandLine("/bin/sh", {missing.script.string()}, &first);
+    PkexecAuthorization(looped.installed()).commandLine("/bin/sh", {looped.script.string()}, &second);
+    EXPECT_NE(first.find("is missing"), std::string::npos) << first;
+    EXPECT_EQ(second.find("is missing"), std::string::npos) << second;
+}
+
+// The build tree's script and engine run through the generic action only while nobody but root and
+// the build's owner can change them.
+const UnusableCase kBuildTreeCases[] = {
+    {"The script is writable by its group",
+     [](const Helpers& h) { modeOf(h.script, std::filesystem::perms::owner_all | std::filesystem::perms::group_write); },
+     "The removal script"},
+    {"The engine is writable by others",
+     [](const Helpers& h) { modeOf(h.engine, std::filesystem::perms::owner_all | std::filesystem::perms::others_write); },
+     "The removal engine"},
+    {"The engine is missing", [](const Helpers& h) { std::filesystem::remove(h.engine); }, "The removal engine"},
+    {"The script belongs to another user",
+     [](const Helpers& h) {
+         if (::geteuid() == 0) {
+             ASSERT_EQ(::chown(h.script.c_str(), 65534, 65534), 0);
+         }
+     },
+     "The removal script"},
+};
+
+class BuildTreeScriptUnusable : public ::testing::TestWithParam<UnusableCase> {};
+
+TEST_P(BuildTreeScriptUnusable, IsNeverHandedToTheShell)
+{
+    if (std::string(GetParam().title).find("another user") != std::string::npos && ::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    Helpers installedOnes;
+    Helpers build;
+    PkexecAuthorization backend(installedOnes.installed());
+    GetParam().spoil(build);
+    std::string problem;
+    EXPECT_TRUE(backend.commandLine("/bin/sh", {build.script.string(), "/p"}, &problem).empty());
+    EXPECT_NE(problem.find(GetParam().said), std::string::npos) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(PkexecAuthorization, BuildTreeScriptUnusable, ::testing::ValuesIn(kBuildTreeCases), ByTitle());
+
 TEST(PkexecAuthorization, NoPkexecFailsAtCreate)
 {
-    PkexecAuthorization backend({"/nonexistent/pkexec", "", ""});
+    PkexecAuthorization backend({"/nonexistent/pkexec", "", "", ""});
     std::vector<std::string> logged;
     EXPECT_FALSE(removeFilesWithElevatedPrivileges({}, backend, "/s.sh", [&](const std::string& l) { logged.push_back(l); }));
     EXPECT_EQ(logged, std::vector<std::string>{"Error Creating Initial Authorization: -60008"});
@@ -211,10 +286,11 @@ TEST_P(PkexecExit, MapsToWhetherTheRightWasGranted)
     const auto fake = tree / "pkexec";
     writeFile(fake, "#!/bin/sh\necho 'what pkexec says' >&2\nexit " + std::to_string(c.exitCode) + "\n");
     std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
-    PkexecAuthorization backend({fake.string(), "", ""});
+    const Helpers build;
+    PkexecAuthorization backend({fake.string(), "", "", ""});
     std::vector<std::string> logged;
     const RemovalOutcome outcome =
-        removeAndReport({"/x"}, backend, "/s.sh", [&](const std::string& l) { logged.push_back(l); });
+        removeAndReport({"/x"}, backend, build.script.string(), [&](const std::string& l) { logged.push_back(l); });
     EXPECT_EQ(logged, std::vector<std::string>{c.line});
     EXPECT_EQ(outcome.start, c.start);
     if (outcome.startProblem()) {
@@ -289,8 +365,9 @@ TEST(ResourceFolder, BesideTheExecutableWhateverTheCurrentFolder)
     std::filesystem::current_path(cwd);
     EXPECT_EQ(before, after);
     const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    EXPECT_EQ(after, exe.parent_path().parent_path() / "share" / "remove-quorvane" / "removeProduct.sh");
+    EXPECT_EQ(after, exe.parent_path().parent_path() / "libexec" / "remove-quorvane" / "removeProduct.sh");
     EXPECT_TRUE(std::filesystem::exists(after)) << "the build tree holds its own copy";
+    EXPECT_TRUE(std::filesystem::exists(removalEnginePath())) << "and its own engine beside it";
 }
 
 }  // namespace

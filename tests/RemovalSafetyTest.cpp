@@ -179,7 +179,8 @@ TEST_F(AsRoot, ABundleTheSystemWillNotLetGoIsReportedWithTheSystemsReason)
     const RemovalOutcome o = reportOf(r, paths);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(o.paths[0].kind, PathOutcome::Kind::Failed);
-    EXPECT_EQ(o.paths[0].why, "Operation not permitted");
+    EXPECT_EQ(o.paths[0].why.rfind("Operation not permitted", 0), 0u) << o.paths[0].why;
+    EXPECT_NE(o.paths[0].why.find("chattr -i"), std::string::npos) << "plain words for the cause: " << o.paths[0].why;
     EXPECT_EQ(o.paths[1].kind, PathOutcome::Kind::Removed);
     EXPECT_TRUE(std::filesystem::exists(stuck / "Contents/Info.plist")) << "left whole where it was";
     EXPECT_EQ(rawListing(t.f.vst), std::vector<std::string>{"Stuck.vst"}) << "no staging folder stays behind";

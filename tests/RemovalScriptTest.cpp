@@ -1,4 +1,3 @@
-#include "PluginFolderPaths.h"
 #include "install/RemovalReport.h"
 #include "install/ResourceFolder.h"
 #include "install/ScriptTemplate.h"
@@ -151,15 +150,13 @@ TEST(RemovalScript, TheBuiltScriptAdmitsOnlyTheFixedFolders)
 {
     TempTree tree;
     writeBundle(tree / "Echo.vst", "Echo", "1");
-    const ProgramResult r = runProgram({"/bin/sh", removalScriptPath().string(), (tree / "Echo.vst").string()});
+    const std::string echo = (tree / "Echo.vst").string();
+    const ProgramResult r = runProgram({"/bin/sh", removalScriptPath().string(), echo});
     EXPECT_EQ(r.exitCode, 1);
+    const RemovalOutcome o = reportOf(r, {echo});
+    EXPECT_EQ(o.paths[0].kind, PathOutcome::Kind::Refused);
+    EXPECT_EQ(o.paths[0].why, "not an entry directly inside a plug-in folder");
     EXPECT_TRUE(std::filesystem::exists(tree / "Echo.vst"));
-    const std::string script = [] {
-        std::ifstream in(removalScriptPath());
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
-    for (const char* folder : {generated::kVstFolder, generated::kAaxFolder, generated::kComponentsFolder})
-        EXPECT_NE(script.find(std::string("'") + folder + "'"), std::string::npos) << folder;
 }
 
 TEST(ScriptTemplate, RefusesFoldersThatCannotStandInQuotes)
@@ -167,8 +164,9 @@ TEST(ScriptTemplate, RefusesFoldersThatCannotStandInQuotes)
     TempTree tree;
     std::string error;
     PluginFolders bad = PluginFolders::under(tree / "it's");
-    EXPECT_FALSE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in", bad, tree / "s.sh", error));
-    EXPECT_FALSE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in", PluginFolders{"rel", "/a", "/b"}, tree / "s.sh", error));
+    EXPECT_FALSE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in", bad, removalEnginePath(), tree / "s.sh", error));
+    EXPECT_FALSE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in", PluginFolders{"rel", "/a", "/b"},
+                                    removalEnginePath(), tree / "s.sh", error));
 }
 
 }  // namespace

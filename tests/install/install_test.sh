@@ -24,13 +24,14 @@ DESTDIR="$stage" cmake --install "$build" > "$work/install.log" 2>&1 || { cat "$
 
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 . "$fixtures"
-script="$prefix/share/remove-quorvane/removeProduct.sh"
+script="$prefix/libexec/remove-quorvane/removeProduct.sh"
+engine="$prefix/libexec/remove-quorvane/removal-engine"
 metainfo="$prefix/share/metainfo/org.removequorvane.removequorvane.metainfo.xml"
 manpage="$prefix/share/man/man1/remove-quorvane.1.gz"
 docs="$prefix/share/doc/remove-quorvane"
 
 # Layout and modes.
-for f in "$prefix/bin/remove-quorvane" "$script" "$prefix/share/applications/remove-quorvane.desktop" \
+for f in "$prefix/bin/remove-quorvane" "$script" "$engine" "$prefix/share/applications/remove-quorvane.desktop" \
          "$prefix/share/icons/hicolor/scalable/apps/remove-quorvane.svg" "$policy" "$metainfo" "$manpage" \
          "$docs/copyright" "$docs/changelog.Debian.gz"; do
     [ -f "$stage$f" ] || fail "missing $f"
@@ -40,7 +41,9 @@ for f in "$prefix/bin/remove-quorvane" "$script" "$prefix/share/applications/rem
     esac
 done
 [ -x "$stage$prefix/bin/remove-quorvane" ] || fail "the program is not executable"
-[ "$(stat -c %a "$stage$script")" = 755 ] || fail "the script's mode is $(stat -c %a "$stage$script")"
+for f in "$prefix/bin/remove-quorvane" "$script" "$engine"; do
+    [ "$(stat -c %a "$stage$f")" = 755 ] || fail "$f's mode is $(stat -c %a "$stage$f")"
+done
 [ "$(stat -c %a "$stage$policy")" = 644 ] || fail "the policy's mode is $(stat -c %a "$stage$policy")"
 [ -z "$(find "$stage" -type f | grep -v -e "$prefix/" -e "/usr/share/polkit-1/actions/")" ] || fail "files outside the expected folders"
 
@@ -61,7 +64,7 @@ xmllint --noout "$stage$policy" || fail "the policy is not well-formed XML"
 [ "$(xmllint --xpath 'string(/policyconfig/action/@id)' "$stage$policy")" = "$action_id" ] || fail "the policy's action id"
 [ "$(xmllint --xpath 'string(/policyconfig/action/annotate[@key="org.freedesktop.policykit.exec.path"])' "$stage$policy")" = "$script" ] \
     || fail "the policy's exec.path is not the installed script"
-[ "$(xmllint --xpath 'string(/policyconfig/action/defaults/allow_active)' "$stage$policy")" = auth_admin_keep ] || fail "allow_active"
+[ "$(xmllint --xpath 'string(/policyconfig/action/defaults/allow_active)' "$stage$policy")" = auth_admin ] || fail "allow_active: a removal asks every time"
 [ -n "$(xmllint --xpath 'string(/policyconfig/action/message)' "$stage$policy")" ] || fail "the policy has no message"
 echo "ok: staged layout, modes, desktop file and policy"
 
@@ -79,13 +82,14 @@ deb_build="$work/build-deb"
     || { cat "$work/deb.log"; fail "building the .deb"; }
 deb=$(ls "$deb_build"/*.deb 2>/dev/null | head -n 1)
 [ -n "$deb" ] || fail "no .deb was made"
-script=/usr/share/remove-quorvane/removeProduct.sh
+script=/usr/libexec/remove-quorvane/removeProduct.sh
 depends=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libqt6svg6 libplist3 libc6 pkexec; do
     echo "$depends" | grep -q "$d" || fail "the package does not depend on $d ($depends)"
 done
 dpkg-deb -c "$deb" | grep -q "\.$policy\$" || fail "the package lacks the policy"
 dpkg-deb -c "$deb" | grep -q "\.$script\$" || fail "the package lacks the script"
+dpkg-deb -c "$deb" | grep -q "\./usr/libexec/remove-quorvane/removal-engine\$" || fail "the package lacks the engine"
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/remove-quorvane > "$work/packaged-program"
 readelf -d "$work/packaged-program" | grep -q "FLAGS.*BIND_NOW" || fail "the packaged program is not linked with BIND_NOW"
 readelf -l "$work/packaged-program" | grep -q GNU_RELRO || fail "the packaged program has no RELRO"
@@ -97,7 +101,7 @@ if command -v lintian >/dev/null; then
 else
     echo "note: lintian is not installed; the package is not checked by it"
 fi
-script="$prefix/share/remove-quorvane/removeProduct.sh"
+script="$prefix/libexec/remove-quorvane/removeProduct.sh"
 
 # End to end, inside a private mount namespace: the staged tree over the real folders, a private
 # system bus with its own polkitd that reads the installed action, and fixture bundles on a tmpfs

@@ -22,7 +22,7 @@ struct ScriptTree {
     ScriptTree()
     {
         std::string error;
-        if (!writeRemovalScript(resourceFolder() / "removeProduct.sh.in", f, script, error))
+        if (!writeRemovalScript(resourceFolder() / "removeProduct.sh.in", f, removalEnginePath(), script, error))
             ADD_FAILURE() << error;
         writeBundle(tree / "outside/Keep.vst", "Keep", "1.0");
         writeBundle(f.components / "Other Maker.component", "Other Maker", "1.0");

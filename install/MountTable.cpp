@@ -1,0 +1,90 @@
+#include "MountTable.h"
+
+#include "UniqueFd.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace rq {
+namespace {
+
+// The table writes space, tab, newline and backslash in paths as \ and three octal digits.
+std::string unescaped(const std::string& field)
+{
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const char a = field[i + 1], b = field[i + 2], c = field[i + 3];
+            if (a >= '0' && a <= '3' && b >= '0' && b <= '7' && c >= '0' && c <= '7') {
+                out.push_back(static_cast<char>((a - '0') * 64 + (b - '0') * 8 + (c - '0')));
+                i += 3;
+                continue;
+            }
+        }
+        out.push_back(field[i]);
+    }
+    return out;
+}
+
+// The fifth field of a line: the mount point.
+std::optional<std::string> mountPointOf(const std::string& line)
+{
+    std::size_t at = 0;
+    for (int field = 0; field < 4; ++field) {
+        at = line.find(' ', at);
+        if (at == std::string::npos)
+            return std::nullopt;
+        ++at;
+    }
+    const std::size_t end = line.find(' ', at);
+    return unescaped(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+}
+
+}  // namespace
+
+std::optional<MountTable> MountTable::read()
+{
+    UniqueFd fd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
+    if (!fd.valid())
+        return std::nullopt;
+    std::string text;
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    std::vector<std::string> points;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        if (const auto point = mountPointOf(text.substr(at, end - at)))
+            points.push_back(*point);
+        at = end + 1;
+    }
+    return MountTable(std::move(points));
+}
+
+std::set<std::string> MountTable::entriesWithMounts(const std::string& folder) const
+{
+    const std::string prefix = folder == "/" ? folder : folder + "/";
+    std::set<std::string> names;
+    for (const std::string& point : points_) {
+        if (point.size() <= prefix.size() || point.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::size_t slash = point.find('/', prefix.size());
+        names.insert(point.substr(prefix.size(), slash == std::string::npos ? std::string::npos : slash - prefix.size()));
+    }
+    return names;
+}
+
+}  // namespace rq
