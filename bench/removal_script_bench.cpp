@@ -1,5 +1,8 @@
-// The removal script on 3,000 bundles of three small files each, beside one `rm -rf --` of the same
-// paths: the same tree is made afresh before every timed run, and the two alternate.
+// The removal script beside `rm -rf` of the same bundles (three small files each), on disk and on
+// tmpfs: the same tree is made afresh before every timed run, the two alternate pair by pair, and
+// both are timed as whole processes. 3,000 bundles go as arguments, as the program hands them over,
+// beside one `rm -rf --`; 30,000 go on standard input, as the program hands over so many, beside
+// `xargs -0 rm -rf --`.
 
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
@@ -10,26 +13,32 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <memory>
+#include <unistd.h>
 
 using namespace rq;
 
 namespace {
 
-constexpr int kBundles = 3000;
+constexpr const char* kTmpfs = "/dev/shm";
 
 struct Tree {
     test::TempTree scratch;
     PluginFolders folders = scratch.makeFolders();
     std::filesystem::path script = scratch / "removeProduct.sh";
+    std::filesystem::path list = scratch / "paths";
     std::vector<std::string> paths;
 
-    Tree()
+    Tree(const std::filesystem::path& base, int bundles) : scratch(base)
     {
         std::string error;
         if (!writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, removalEnginePath(), script, error))
             std::abort();
-        for (int i = 0; i < kBundles; ++i)
+        std::ofstream out(list, std::ios::binary);
+        for (int i = 0; i < bundles; ++i) {
             paths.push_back((folders.vst / ("Product " + std::to_string(i) + ".vst")).string());
+            out << paths.back() << '\0';
+        }
     }
 
     void make()
@@ -41,25 +50,19 @@ struct Tree {
         }
         ::sync();  // each run starts from a tree on disk, not from the other run's writes
     }
+
+    // Seconds one command takes on a freshly made tree; negative when it left a bundle behind.
+    double timed(const std::vector<std::string>& argv, bool fromList)
+    {
+        make();
+        const auto start = std::chrono::steady_clock::now();
+        const test::ProgramResult r = test::runProgram(argv, nullptr, {}, fromList ? list.string() : std::string());
+        const auto end = std::chrono::steady_clock::now();
+        if (r.exitCode != 0 || !std::filesystem::is_empty(folders.vst))
+            return -1;
+        return std::chrono::duration<double>(end - start).count();
+    }
 };
-
-Tree& tree()
-{
-    static Tree t;
-    return t;
-}
-
-// Seconds one command takes on a freshly made tree; negative when it left a bundle behind.
-double timedOn(Tree& t, const std::vector<std::string>& argv)
-{
-    t.make();
-    const auto start = std::chrono::steady_clock::now();
-    const test::ProgramResult r = test::runProgram(argv);
-    const auto end = std::chrono::steady_clock::now();
-    if (r.exitCode != 0 || !std::filesystem::is_empty(t.folders.vst))
-        return -1;
-    return std::chrono::duration<double>(end - start).count();
-}
 
 double median(std::vector<double> v)
 {
@@ -69,17 +72,27 @@ double median(std::vector<double> v)
 
 // The two alternate, pair by pair, so that a drift of the disk's speed touches both alike; the
 // ratio is taken in each pair and its median reported.
-void BM_RemovalScriptBesideRmRf(benchmark::State& state)
+void besideRmRf(benchmark::State& state, const char* base, int bundles)
 {
-    Tree& t = tree();
+    if (!std::filesystem::is_directory(base)) {
+        state.SkipWithError("no such folder to work in");
+        return;
+    }
+    Tree t(base, bundles);
+    const bool many = bundles > 10000;
     std::vector<std::string> rm{"/bin/rm", "-rf", "--"};
-    rm.insert(rm.end(), t.paths.begin(), t.paths.end());
     std::vector<std::string> script{"/bin/sh", t.script.string()};
-    script.insert(script.end(), t.paths.begin(), t.paths.end());
+    if (many) {
+        rm = {"/usr/bin/xargs", "-0", "/bin/rm", "-rf", "--"};
+        script.push_back("--paths-on-stdin");
+    } else {
+        rm.insert(rm.end(), t.paths.begin(), t.paths.end());
+        script.insert(script.end(), t.paths.begin(), t.paths.end());
+    }
     std::vector<double> rmSeconds, scriptSeconds, ratios;
     for (auto _ : state) {
-        const double floor = timedOn(t, rm);
-        const double ours = timedOn(t, script);
+        const double floor = t.timed(rm, many);
+        const double ours = t.timed(script, many);
         if (floor <= 0 || ours <= 0) {
             state.SkipWithError("not every bundle went");
             return;
@@ -89,13 +102,18 @@ void BM_RemovalScriptBesideRmRf(benchmark::State& state)
         ratios.push_back(ours / floor);
         state.SetIterationTime(ours);
     }
-    state.counters["bundles"] = kBundles;
+    state.counters["bundles"] = bundles;
     state.counters["rm_rf_ms"] = median(rmSeconds) * 1e3;
     state.counters["script_ms"] = median(scriptSeconds) * 1e3;
     state.counters["ratio"] = median(ratios);
 }
 
-BENCHMARK(BM_RemovalScriptBesideRmRf)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+const std::string kDisk = std::filesystem::temp_directory_path().string();
+
+BENCHMARK_CAPTURE(besideRmRf, disk_3000, kDisk.c_str(), 3000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(besideRmRf, tmpfs_3000, kTmpfs, 3000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(besideRmRf, disk_30000, kDisk.c_str(), 30000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(besideRmRf, tmpfs_30000, kTmpfs, 30000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

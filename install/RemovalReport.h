@@ -25,6 +25,12 @@ struct PathOutcome {
     bool remains() const { return kind == Kind::Refused || kind == Kind::Failed || kind == Kind::Unreported; }
 };
 
+// A bundle the VST folder lists: the product's name (exact bytes) and the entry's path.
+struct ListedBundle {
+    std::string name;
+    std::string path;
+};
+
 // The whole removal: whether the script started and, when it did, every path's outcome.
 struct RemovalOutcome {
     enum class Start {
@@ -39,7 +45,7 @@ struct RemovalOutcome {
     std::vector<PathOutcome> paths;     // in the order handed over
     std::vector<PathOutcome> earlier;   // bundles an interrupted removal left, finished by this one
     bool finished = false;              // the script said it was done
-    std::vector<std::string> installedAfter;  // the product names the VST folder lists once it is over
+    std::vector<ListedBundle> installedAfter;  // what the VST folder lists once it is over
 
     bool started() const { return start == Start::Started; }
     // Not started for a reason the user should be told (not their own dismissal).

@@ -35,8 +35,9 @@ void PopulateProductDictionary(InstalledProducts* products, const PluginFolders&
 // The first entry of folder, in listing order, whose CFBundleName equals name exactly.
 std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::path& folder, const QString& name);
 
-// The product names (exact bytes) the VST folder lists now, or none when it is not safe to work in.
-std::vector<std::string> installedBundleNames(const PluginFolders& folders);
+// What the VST folder lists now (names in exact bytes, with their entries), or none when it is not
+// safe to work in.
+std::vector<ListedBundle> installedBundles(const PluginFolders& folders);
 
 // Removes a list of bundle paths and reports what became of each, followed with watch meanwhile.
 using PathRemover = std::function<RemovalOutcome(const std::vector<std::string>& paths, const RemovalWatch& watch)>;

@@ -100,7 +100,9 @@ void InstalledProducts::removeSelectedProducts(const RemovalPlan* plan)
 
     // Once a removal is over, what is listed is what is on disk; one that never began changed nothing.
     const bool over = lastRemoval_.started() || lastRemoval_.start == RemovalOutcome::Start::NothingToDo;
-    const std::set<std::string> installed(lastRemoval_.installedAfter.begin(), lastRemoval_.installedAfter.end());
+    std::set<std::string> installed;
+    for (const ListedBundle& listed : lastRemoval_.installedAfter)
+        installed.insert(listed.name);
     for (auto& entry : removed) {
         if (!over || installed.count(entry.second->getBundleName()))
             putIn(std::move(entry.first), std::move(entry.second));

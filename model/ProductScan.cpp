@@ -42,12 +42,12 @@ std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::
     return searchFolder(folder, name.toStdString());
 }
 
-std::vector<std::string> installedBundleNames(const PluginFolders& folders)
+std::vector<ListedBundle> installedBundles(const PluginFolders& folders)
 {
-    std::vector<std::string> names;
+    std::vector<ListedBundle> names;
     for (const ScannedBundle& bundle : vstBundles(folders, nullptr))
         if (bundle.info.name)
-            names.push_back(*bundle.info.name);
+            names.push_back({*bundle.info.name, bundle.entry.string()});
     return names;
 }
 
@@ -71,7 +71,7 @@ RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folde
     RemovalOutcome outcome = plan.empty() ? RemovalOutcome::notStarted(RemovalOutcome::Start::NothingToDo)
                                           : remove(plan.paths, watch);
     if (outcome.started() || outcome.start == RemovalOutcome::Start::NothingToDo)
-        outcome.installedAfter = installedBundleNames(folders);
+        outcome.installedAfter = installedBundles(folders);
     return outcome;
 }
 

@@ -122,7 +122,9 @@ TEST(DeleteProducts, AnEmptyPlanStartsNothingAndTheRestGoInOneRemoval)
     EXPECT_TRUE(outcome.started());
     ASSERT_EQ(handed.size(), 1u);
     EXPECT_EQ(handed[0], (std::vector<std::string>{t.vst("Echo.vst"), t.aax("Echo.aaxplugin"), t.au("Echo.component")}));
-    EXPECT_NE(std::find(outcome.installedAfter.begin(), outcome.installedAfter.end(), "Echo"), outcome.installedAfter.end())
+    EXPECT_NE(std::find_if(outcome.installedAfter.begin(), outcome.installedAfter.end(),
+                           [](const ListedBundle& b) { return b.name == "Echo"; }),
+              outcome.installedAfter.end())
         << "the bundle was not really deleted, so the read-back still lists it";
 }
 

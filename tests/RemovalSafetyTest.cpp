@@ -105,10 +105,11 @@ const TrustCase kTrustCases[] = {
      false},
 };
 
-class FolderTrustAgreement : public ::testing::TestWithParam<TrustCase> {};
+class SafeFolders : public ::testing::TestWithParam<TrustCase> {};
 
-// The scan, the planning and the script give one verdict on each arrangement.
-TEST_P(FolderTrustAgreement, ScanPlanAndScriptAgree)
+// One rule decides, for each arrangement, what the list shows, what the plan hands over and what
+// the engine removes.
+TEST_P(SafeFolders, OneRuleDecidesTheListThePlanAndTheRemoval)
 {
     const TrustCase& c = GetParam();
     if (c.needsRoot && !isRoot())
@@ -138,9 +139,9 @@ TEST_P(FolderTrustAgreement, ScanPlanAndScriptAgree)
     EXPECT_EQ(std::filesystem::exists(echo), !c.trusted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrangements, FolderTrustAgreement, ::testing::ValuesIn(kTrustCases), ByTitle());
+INSTANTIATE_TEST_SUITE_P(Arrangements, SafeFolders, ::testing::ValuesIn(kTrustCases), ByTitle());
 
-TEST(RemovalSafety, AStagingFolderLeftByAKilledRunIsDeletedByTheNext)
+TEST(RemovalSafety, AStagingFolderLeftByAKilledRunIsFinishedByTheNextAndReported)
 {
     ScriptTree t;
     writeBundle(t.f.vst / ".removeProduct-staging.x1Y2z3/Half.vst", "Half", "1.0");
@@ -153,6 +154,14 @@ TEST(RemovalSafety, AStagingFolderLeftByAKilledRunIsDeletedByTheNext)
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{".Hidden.vst", "Echo.vst"})) << "only the staging folder goes";
     EXPECT_EQ(rawListing(t.f.components), std::vector<std::string>{"Other Maker.component"});
+    std::vector<std::string> finished;
+    for (const PathOutcome& p : reportOf(r, {}).earlier) {
+        EXPECT_EQ(p.kind, PathOutcome::Kind::Removed);
+        finished.push_back(p.path);
+    }
+    std::sort(finished.begin(), finished.end());
+    EXPECT_EQ(finished, (std::vector<std::string>{(t.f.components / "Half.component").string(), (t.f.vst / "Half.vst").string()}))
+        << "each bundle it held is reported under its own path";
 }
 
 // Immutable flags, mounts and other users' files are root's to make.

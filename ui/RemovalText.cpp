@@ -60,6 +60,14 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
     return a;
 }
 
+Alert interruptedRemovalNotice(std::size_t waiting)
+{
+    return notice(QStringLiteral("An earlier removal was interrupted"),
+                  (waiting == 1 ? QStringLiteral("1 bundle it was removing waits")
+                                : QStringLiteral("%1 bundles it was removing wait").arg(waiting)) +
+                      QStringLiteral(" in a hidden folder of the plug-in folders. The next removal finishes them."));
+}
+
 Alert unsafeFolderNotice(const QString& folder, const QString& why)
 {
     return notice(QStringLiteral("The VST folder is not listed"),

@@ -20,4 +20,7 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
 // What the window says when the VST folder is not safe to list.
 Alert unsafeFolderNotice(const QString& folder, const QString& why);
 
+// What the window says at start when an interrupted removal left bundles waiting to be deleted.
+Alert interruptedRemovalNotice(std::size_t waiting);
+
 }  // namespace rq

@@ -8,6 +8,7 @@
 #include "RemovalProgress.h"
 #include "RemovalText.h"
 #include "toolkit/TextView.h"
+#include "install/StagingFolders.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -74,11 +75,14 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
         [folders](const std::vector<Product*>& list) { return planProducts(list, folders); });
     std::string refused;
     PopulateProductDictionary(productDictionary.get(), folders, &refused);
-    if (!refused.empty()) {
-        // Said once the window is up, not while it is being built.
-        const Alert notice = unsafeFolderNotice(QString::fromStdString(folders.vst.string()), QString::fromStdString(refused));
+    // Said once the window is up, not while it is being built.
+    const auto sayOnceUp = [this](const Alert& notice) {
         QTimer::singleShot(0, this, [this, notice] { alertRunner().runModal(notice, this); });
-    }
+    };
+    if (!refused.empty())
+        sayOnceUp(unsafeFolderNotice(QString::fromStdString(folders.vst.string()), QString::fromStdString(refused)));
+    if (const std::size_t waiting = bundlesLeftByInterruptedRemovals(folders))
+        sayOnceUp(interruptedRemovalNotice(waiting));
 
     ourWindow = window;
     minHeight = 420;

@@ -3,6 +3,7 @@
 #include "install/MountTable.h"
 #include "install/RemovalLock.h"
 #include "install/RemovalReport.h"
+#include "install/StagingFolders.h"
 #include "install/TreeRemoval.h"
 
 #include <cerrno>
@@ -10,16 +11,14 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <algorithm>
 #include <optional>
+#include <thread>
 #include <sys/random.h>
 #include <unistd.h>
 
 namespace rq {
 namespace {
-
-constexpr const char* kStagingPrefix = ".removeProduct-staging.";
-
-bool isStagingName(const std::string& name) { return name.rfind(kStagingPrefix, 0) == 0; }
 
 // The names in a folder, read through a descriptor of its own.
 std::vector<std::string> namesIn(int folder)
@@ -74,6 +73,7 @@ int moveWithoutReplacing(int fromFolder, const std::string& name, int toFolder)
 
 void ReportOut::write(const std::string& line)
 {
+    const std::lock_guard<std::mutex> hold(mutex_);
     std::size_t done = 0;
     while (!gone_ && done < line.size()) {
         const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
@@ -151,6 +151,7 @@ void RemovalRun::finishLeftovers(Folder& f)
 
 bool RemovalRun::ensureStaging(Folder& f)
 {
+    const std::lock_guard<std::mutex> hold(f.stagingMutex);
     if (f.staging.valid())
         return true;
     if (f.stagingError)
@@ -246,8 +247,20 @@ void RemovalRun::removeInPlace(const std::string& path, Folder& f, const std::st
 int RemovalRun::run(const std::vector<std::string>& paths)
 {
     open();
-    for (const std::string& path : paths)
-        settle(path);
+    // Deleting is the file system's work: a few bundles at a time keep more of it going at once.
+    unsigned workers = settings_.workers ? settings_.workers : std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+    workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(1, paths.size() / 16)));
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < paths.size(); i = next++)
+            settle(paths[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned w = 1; w < workers; ++w)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
     for (Folder& f : folders_)
         if (f.staging.valid())
             ::unlinkat(f.opened.folder.get(), f.stagingName.c_str(), AT_REMOVEDIR);

@@ -11,7 +11,7 @@ extern char** environ;
 namespace rq::test {
 
 ProgramResult runProgram(const std::vector<std::string>& argv, const std::vector<std::string>* env,
-                         const std::string& workingFolder)
+                         const std::string& workingFolder, const std::string& inputFile)
 {
     ProgramResult result;
     int out[2], err[2];
@@ -28,8 +28,8 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const std::vector
     }
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int devnull = ::open("/dev/null", O_RDONLY);
-        ::dup2(devnull, 0);
+        const int input = ::open(inputFile.empty() ? "/dev/null" : inputFile.c_str(), O_RDONLY);
+        ::dup2(input, 0);
         ::dup2(out[1], 1);
         ::dup2(err[1], 2);
         if (!workingFolder.empty() && ::chdir(workingFolder.c_str()) != 0)

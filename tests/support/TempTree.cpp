@@ -9,9 +9,11 @@
 
 namespace rq::test {
 
-TempTree::TempTree()
+TempTree::TempTree() : TempTree(std::filesystem::temp_directory_path()) {}
+
+TempTree::TempTree(const std::filesystem::path& base)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "rq-test.XXXXXX").string();
+    std::string pattern = (base / "rq-test.XXXXXX").string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("mkdtemp failed");
     root_ = pattern;

@@ -15,6 +15,8 @@ namespace rq::test {
 class TempTree : NoCopy {
 public:
     TempTree();
+    // Below base instead of the system's temporary folder (say, a tmpfs such as /dev/shm).
+    explicit TempTree(const std::filesystem::path& base);
     ~TempTree();
 
     const std::filesystem::path& root() const { return root_; }

@@ -1,0 +1,375 @@
+// The removal engine under the conditions that defeat tools that read other tools' text or trust
+// shared files: other locales, other users' locks, file systems that cannot rename, files that
+// will not go, and a removal killed half-way.
+
+#include "install/RemovalLock.h"
+#include "install/ResourceFolder.h"
+#include "install/ScriptProcess.h"
+#include "support/CaseNames.h"
+#include "support/ScriptTree.h"
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace rq;
+using namespace rq::test;
+
+namespace {
+
+bool isRoot() { return ::geteuid() == 0; }
+
+std::vector<std::string> makeBundles(const std::filesystem::path& folder, const std::string& prefix, int count)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        const auto bundle = folder / (prefix + std::to_string(i) + ".vst");
+        writeBundle(bundle, prefix + std::to_string(i), "1.0");
+        for (const char* file : {"binary", "resource"})
+            writeFile(bundle / "Contents" / file, file);
+        paths.push_back(bundle.string());
+    }
+    return paths;
+}
+
+std::vector<PathOutcome::Kind> kindsOf(const RemovalOutcome& o)
+{
+    std::vector<PathOutcome::Kind> kinds;
+    for (const PathOutcome& p : o.paths)
+        kinds.push_back(p.kind);
+    return kinds;
+}
+
+bool stagingLeftIn(const std::filesystem::path& folder)
+{
+    for (const std::string& name : rawListing(folder))
+        if (name.rfind(".removeProduct-staging.", 0) == 0)
+            return true;
+    return false;
+}
+
+// The engine run directly, with options the script never passes on.
+ProgramResult runEngine(const ScriptTree& t, const std::vector<std::string>& options, const std::vector<std::string>& paths)
+{
+    std::vector<std::string> argv{removalEnginePath().string(), "--folders", t.f.vst.string(), t.f.aax.string(),
+                                  t.f.components.string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back("--");
+    argv.insert(argv.end(), paths.begin(), paths.end());
+    return runProgram(argv);
+}
+
+// A locale made for the test alone, in a folder of its own (nothing is added to the machine's).
+struct MadeLocale {
+    std::string name;
+    bool made = false;
+};
+
+// The same removal in the languages whose tools once turned every folder into "not a folder".
+TEST(RemovalEngine, GivesTheSameResultInEveryLocale)
+{
+    TempTree locales;
+    std::vector<MadeLocale> made;
+    for (const char* name : {"de_DE", "fr_FR", "ja_JP"}) {
+        const std::string full = std::string(name) + ".UTF-8";
+        runProgram({"/usr/bin/localedef", "-i", name, "-f", "UTF-8", (locales / full).string()});
+        made.push_back({full, std::filesystem::exists(locales / full)});
+    }
+    if (std::none_of(made.begin(), made.end(), [](const MadeLocale& l) { return l.made; }))
+        GTEST_SKIP() << "localedef cannot make de_DE, fr_FR or ja_JP here (is the locales package installed?)";
+
+    const auto outcomeIn = [&](const std::string& locale) {
+        ScriptTree t;
+        // The VST folder reached through a link, as on a second disk; a bundle, a link, a miss, a refusal.
+        const auto disk = t.tree / "disk2/Quorvane";
+        std::filesystem::create_directories(disk);
+        std::filesystem::remove_all(t.f.vst);
+        std::filesystem::create_directory_symlink(disk, t.f.vst);
+        writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
+        writeBundle(t.f.aax / "Echo.aaxplugin", "Echo", "1.0");
+        std::filesystem::create_directory_symlink(t.tree / "outside/Keep.vst", t.f.components / "Echo.component");
+        const std::vector<std::string> paths{(t.f.vst / "Echo.vst").string(), (t.f.aax / "Echo.aaxplugin").string(),
+                                             (t.f.components / "Echo.component").string(),
+                                             (t.f.vst / "Missing.vst").string(), (t.tree / "outside/Keep.vst").string()};
+        std::vector<std::string> env{"PATH=/usr/bin:/bin"};
+        if (!locale.empty())
+            env.insert(env.end(), {"LOCPATH=" + locales.root().string(), "LANG=" + locale, "LC_ALL=" + locale});
+        const ProgramResult r = t.run(paths, &env);
+        RemovalOutcome o = reportOf(r, paths);
+        EXPECT_TRUE(std::filesystem::exists(t.tree / "outside/Keep.vst/Contents/Info.plist")) << locale;
+        for (PathOutcome& p : o.paths)
+            p.path = std::filesystem::relative(p.path, t.tree.root()).string();
+        return o;
+    };
+    const RemovalOutcome plain = outcomeIn({});
+    EXPECT_EQ(kindsOf(plain), (std::vector<PathOutcome::Kind>{PathOutcome::Kind::Removed, PathOutcome::Kind::Removed,
+                                                              PathOutcome::Kind::Removed, PathOutcome::Kind::Absent,
+                                                              PathOutcome::Kind::Refused}));
+    for (const MadeLocale& l : made) {
+        if (!l.made)
+            continue;
+        // The locale is really in force for the tools a shell script would run.
+        const std::vector<std::string> env{"LOCPATH=" + locales.root().string(), "LC_ALL=" + l.name};
+        const ProgramResult statSays = runProgram({"/usr/bin/stat", "-c", "%F", "/"}, &env);
+        SCOPED_TRACE(l.name + ": stat -c %F / says " + statSays.out);
+        const RemovalOutcome o = outcomeIn(l.name);
+        ASSERT_EQ(o.paths.size(), plain.paths.size());
+        for (std::size_t i = 0; i < o.paths.size(); ++i) {
+            EXPECT_EQ(o.paths[i].kind, plain.paths[i].kind) << o.paths[i].path << ": " << o.paths[i].why;
+            EXPECT_EQ(o.paths[i].why, plain.paths[i].why) << "the reasons are the same words too";
+        }
+    }
+}
+
+// An ordinary user may open and lock every file and folder they can reach, and make files where
+// they may; a removal by root neither waits for them nor uses what they made.
+TEST(RemovalEngine, AnOrdinaryUsersLocksDelayNothing)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "acting as another user needs root";
+    ScriptTree t;
+    ASSERT_EQ(::chmod(t.tree.root().c_str(), 0755), 0);
+    const std::vector<std::string> paths = makeBundles(t.f.vst, "B", 50);
+    const auto ready = t.tree / "holder-ready";
+    const auto hold = t.tree / "hold.py";
+    writeFile(hold, R"(import fcntl, os, resource, sys
+soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
+held = []
+def grab(p):
+    try:
+        fd = os.open(p, os.O_RDONLY | os.O_NONBLOCK | os.O_NOFOLLOW)
+    except OSError:
+        return
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        held.append(fd)
+    except OSError:
+        os.close(fd)
+for d in ["/tmp/remove-quorvane-0", "/tmp/remove-quorvane", "/run/user/0"]:
+    try:
+        os.makedirs(d, exist_ok=True)
+        open(os.path.join(d, "lock"), "w").close()
+    except OSError:
+        pass
+# Everything below the removal's own folders; the machine's shared folders two levels down.
+for i, top in enumerate(sys.argv[2:]):
+    grab(top)
+    for root, dirs, files in os.walk(top):
+        for n in dirs + files:
+            grab(os.path.join(root, n))
+        if i >= 2 and root.count("/") - top.rstrip("/").count("/") >= 1:
+            dirs[:] = []
+open(sys.argv[1], "w").close()
+os.read(0, 1)
+)");
+    std::filesystem::permissions(hold, std::filesystem::perms::owner_all | std::filesystem::perms::others_read);
+    ASSERT_EQ(::chmod(t.tree.root().c_str(), 0777), 0);  // room for the marker; the folders stay root's
+    const std::vector<std::string> roots{t.tree.root().string(), helperFolder().string(), "/run", "/tmp", "/dev/shm"};
+    std::vector<std::string> argv{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                  "/usr/bin/python3", hold.string(), ready.string()};
+    argv.insert(argv.end(), roots.begin(), roots.end());
+    // Its standard input is a pipe it waits on: closing it lets go of every lock.
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::dup2(input[0], 0);
+        ::close(input[1]);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    for (int i = 0; i < 6000 && !std::filesystem::exists(ready) && ::waitpid(holder, nullptr, WNOHANG) == 0; ++i)
+        ::usleep(10000);
+    ASSERT_EQ(::chmod(t.tree.root().c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::exists(ready)) << "the other user's locks are in place";
+
+    const ProgramResult r = t.run(paths);
+    ::close(input[1]);
+    ::waitpid(holder, nullptr, 0);
+    for (const PathOutcome& p : reportOf(r, paths).paths)
+        ASSERT_EQ(p.kind, PathOutcome::Kind::Removed) << p.path << ": " << p.why;
+    std::error_code ec;
+    std::filesystem::remove_all("/tmp/remove-quorvane-0", ec);
+    std::filesystem::remove_all("/tmp/remove-quorvane", ec);
+}
+
+TEST(RemovalEngine, WaitsForAnotherRemovalOnlySoLongThenSaysSo)
+{
+    ScriptTree t;
+    const std::vector<std::string> paths = makeBundles(t.f.vst, "B", 3);
+    struct stat vst {};
+    ASSERT_EQ(::stat(t.f.vst.c_str(), &vst), 0);
+    {
+        std::string why;
+        std::optional<RemovalLock> other = RemovalLock::take({vst}, ::geteuid(), std::chrono::milliseconds(0), why);
+        ASSERT_TRUE(other) << why;
+        const ProgramResult r = runEngine(t, {"--lock-wait-ms", "200"}, paths);
+        EXPECT_EQ(r.exitCode, 1);
+        for (const PathOutcome& p : reportOf(r, paths).paths) {
+            EXPECT_EQ(p.kind, PathOutcome::Kind::Refused);
+            EXPECT_EQ(p.why, "another removal is still running");
+        }
+        for (const std::string& p : paths)
+            EXPECT_TRUE(std::filesystem::exists(p));
+    }
+    const ProgramResult r = runEngine(t, {"--lock-wait-ms", "200"}, paths);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const std::string lock = RemovalLock::lockFolder(::geteuid()) + "/" + std::to_string(vst.st_dev) + "-" +
+                             std::to_string(vst.st_ino) + ".lock";
+    EXPECT_FALSE(std::filesystem::exists(lock)) << "nothing is left behind";
+}
+
+class AsRoot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!isRoot())
+            GTEST_SKIP() << "making this fixture needs root";
+    }
+    bool lock(const std::filesystem::path& file)
+    {
+        locked_.push_back(file);
+        return runProgram({"/usr/bin/chattr", "+i", file.string()}).exitCode == 0;
+    }
+    void TearDown() override
+    {
+        for (const auto& file : locked_)
+            runProgram({"/usr/bin/chattr", "-i", file.string()});
+    }
+    ScriptTree t;
+
+private:
+    std::vector<std::filesystem::path> locked_;
+};
+
+// A file inside that will not go is found only once the bundle is in staging: the bundle goes back
+// to its own name, so it is truly still there.
+TEST_F(AsRoot, ABundleThatCannotBeDeletedGoesBackToItsFolder)
+{
+    const std::vector<std::string> paths = makeBundles(t.f.vst, "Stuck", 1);
+    const auto plist = std::filesystem::path(paths[0]) / "Contents/Info.plist";
+    if (!lock(plist))
+        GTEST_SKIP() << "this file system has no immutable flag";
+    const ProgramResult r = t.run(paths);
+    const RemovalOutcome o = reportOf(r, paths);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(o.paths[0].kind, PathOutcome::Kind::Failed);
+    EXPECT_NE(o.paths[0].why.find("Contents/Info.plist: Operation not permitted (locked: `chattr -i` unlocks it)"),
+              std::string::npos)
+        << o.paths[0].why;
+    EXPECT_TRUE(o.paths[0].where.empty()) << o.paths[0].where;
+    EXPECT_TRUE(std::filesystem::exists(plist)) << "back at its own path";
+    EXPECT_FALSE(stagingLeftIn(t.f.vst));
+}
+
+// What an interrupted removal left is finished by the next one, and each bundle is reported: gone,
+// back in its folder, or where it lies when its name is taken again.
+TEST_F(AsRoot, WhatAnInterruptedRemovalLeftIsFinishedAndReported)
+{
+    const auto staging = t.f.vst / ".removeProduct-staging.AbC123";
+    makeBundles(staging, "Half", 1);
+    makeBundles(staging, "Locked", 2);
+    const auto lockedBack = staging / "Locked0.vst/Contents/Info.plist";
+    const auto lockedHidden = staging / "Locked1.vst/Contents/Info.plist";
+    if (!lock(lockedBack) || !lock(lockedHidden))
+        GTEST_SKIP() << "this file system has no immutable flag";
+    makeBundles(t.f.vst, "Locked", 2);  // a reinstalled Locked1 takes the name back...
+    std::filesystem::remove_all(t.f.vst / "Locked0.vst");  // ...but Locked0's is free
+    const ProgramResult r = t.run({});
+    ScriptOutputReader reader({});
+    reader.feed(r.out.data(), r.out.size());
+    std::vector<PathOutcome> earlier = reader.outcome().earlier;
+    std::sort(earlier.begin(), earlier.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+    ASSERT_EQ(earlier.size(), 3u) << r.out;
+    EXPECT_EQ(earlier[0].path, (t.f.vst / "Half0.vst").string());
+    EXPECT_EQ(earlier[0].kind, PathOutcome::Kind::Removed);
+    EXPECT_EQ(earlier[1].kind, PathOutcome::Kind::Failed);
+    EXPECT_TRUE(earlier[1].where.empty()) << "put back in its folder";
+    EXPECT_TRUE(std::filesystem::exists(t.f.vst / "Locked0.vst/Contents/Info.plist"));
+    EXPECT_EQ(earlier[2].kind, PathOutcome::Kind::Failed);
+    EXPECT_EQ(earlier[2].where, (staging / "Locked1.vst").string()) << "named where it lies";
+    EXPECT_TRUE(std::filesystem::exists(lockedHidden));
+    EXPECT_EQ(r.exitCode, 1);
+}
+
+// Killed half-way (the one signal that cannot be ignored), then asked again: everything is finished.
+TEST(RemovalEngine, AKilledRemovalIsFinishedByTheNext)
+{
+    ScriptTree t;
+    const std::vector<std::string> paths = makeBundles(t.f.vst, "B", 400);
+    std::vector<std::string> argv{"/bin/sh", t.script.string()};
+    argv.insert(argv.end(), paths.begin(), paths.end());
+    StartOutcome started = startAndAwaitAnnouncement(argv, generated::kScriptStartedLine);
+    ASSERT_EQ(started.kind, StartOutcome::Kind::Started);
+    std::size_t removedBeforeKill = 0;
+    bool killed = false;
+    started.tool->readToEnd(
+        [&](const char* data, std::size_t size) {
+            removedBeforeKill += static_cast<std::size_t>(std::count(data, data + size, '\n'));
+            if (!killed && removedBeforeKill >= 20) {
+                ::kill(started.pid, SIGKILL);
+                killed = true;
+            }
+        },
+        pollWaiter);
+    started.tool->reap();
+    ASSERT_TRUE(killed);
+
+    const ProgramResult again = t.run(paths);
+    const RemovalOutcome o = reportOf(again, paths);
+    for (const PathOutcome& p : o.paths)
+        EXPECT_TRUE(p.kind == PathOutcome::Kind::Removed || p.kind == PathOutcome::Kind::Absent) << p.path << ": " << p.why;
+    for (const PathOutcome& p : o.earlier)
+        EXPECT_EQ(p.kind, PathOutcome::Kind::Removed) << p.path << ": " << p.why;
+    EXPECT_TRUE(rawListing(t.f.vst).empty()) << "no bundle and no staging folder is left";
+    EXPECT_EQ(again.exitCode, 0);
+}
+
+// On an overlay whose bundles lie in the lower layer a folder cannot be renamed in one step. The
+// bundle is deleted where it stands, never copied: the upper layer has no room for a copy.
+TEST_F(AsRoot, ABundleInAnOverlaysLowerLayerIsDeletedWhereItStands)
+{
+    const auto lower = t.tree / "lower";
+    const auto layers = t.tree / "layers";
+    std::filesystem::create_directories(layers);
+    const auto vstBelow = lower / std::filesystem::relative(t.f.vst, t.tree / "Library");
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4; ++i) {
+        const auto bundle = vstBelow / ("Big" + std::to_string(i) + ".vst");
+        writeBundle(bundle, "Big" + std::to_string(i), "1.0");
+        writeFile(bundle / "Contents/binary", std::string(256 * 1024, 'x'));
+        paths.push_back((t.f.vst / ("Big" + std::to_string(i) + ".vst")).string());
+    }
+    writeBundle(std::filesystem::path(lower) / "Audio/Plug-Ins/Components/Other Maker.component", "Other Maker", "1.0");
+    const auto lowerBefore = treeListing(lower);
+    const std::string command =
+        "mount -t tmpfs -o size=256k rq-upper \"$1\" && mkdir \"$1/upper\" \"$1/work\" && "
+        "mount -t overlay rq-overlay -o \"lowerdir=$2,upperdir=$1/upper,workdir=$1/work,redirect_dir=off\" \"$3\" && "
+        "shift 3 && /bin/sh \"$@\"; status=$?; find \"$0/upper\" -type f > \"$0/../upper-files\"; exit $status";
+    std::vector<std::string> argv{"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c", command,
+                                  layers.string(), layers.string(), lower.string(), (t.tree / "Library").string(),
+                                  t.script.string()};
+    argv.insert(argv.end(), paths.begin(), paths.end());
+    const ProgramResult r = runProgram(argv);
+    if (r.out.empty() && r.err.find("overlay") != std::string::npos)
+        GTEST_SKIP() << "no overlay file system here: " << r.err;
+    for (const PathOutcome& p : reportOf(r, paths).paths)
+        EXPECT_EQ(p.kind, PathOutcome::Kind::Removed) << p.path << ": " << p.why;
+    std::ifstream upperFiles(t.tree / "upper-files");
+    const std::string written((std::istreambuf_iterator<char>(upperFiles)), {});
+    EXPECT_EQ(written, "") << "nothing was copied into the upper layer";
+    EXPECT_EQ(treeListing(lower), lowerBefore) << "the lower layer is never changed";
+}
+
+}  // namespace
