@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,19 @@ inline constexpr const char* kAdminRight = "system.privilege.admin";
 }  // namespace auth
 
 // The communication with a tool started with privileges: what goes to its standard input, how to
-// wait while it starts (an authentication dialog may be up meanwhile), and the running tool.
+// wait while it starts (an authentication dialog may be up meanwhile), the running tool, and how
+// its start went, in the words the window uses.
 struct ToolChannel {
     std::string input;
     Waiter wait = pollWaiter;
     std::unique_ptr<RunningTool> tool;
+    std::optional<RemovalStart> start;  // none from a backend that tells only its status
 };
+
+// The status that stands for a start in the authorization layer's codes.
+AuthStatus statusOf(RemovalStart::Kind kind);
+// How a start went, for a backend that tells only a status.
+RemovalStart startOf(AuthStatus status, std::string problem = {});
 
 struct AuthItem {
     std::string name;
@@ -56,7 +64,8 @@ public:
     virtual AuthStatus create(AuthFlags flags, AuthRef& ref) = 0;
     virtual AuthStatus copyRights(AuthRef ref, const std::vector<AuthItem>& rights, AuthFlags flags) = 0;
     // Starts tool with arguments as a separate process that keeps running after the call returns;
-    // the running tool is handed back in channel, or reaped in the background when there is none.
+    // the running tool is handed back in channel, or reaped in the background when there is none,
+    // and channel->start says how the start went.
     virtual AuthStatus executeWithPrivileges(AuthRef ref, const std::string& tool, AuthFlags flags,
                                              const std::vector<std::string>& arguments, ToolChannel* channel) = 0;
     virtual AuthStatus free(AuthRef ref, AuthFlags flags) = 0;

@@ -19,15 +19,6 @@ bool fitsArgumentList(const std::vector<std::string>& paths)
     return bytes <= argumentListBudget();
 }
 
-RemovalOutcome::Start startOf(AuthStatus status)
-{
-    if (status == auth::kCanceled)
-        return RemovalOutcome::Start::Dismissed;
-    if (status == auth::kDenied)
-        return RemovalOutcome::Start::NotAuthorized;
-    return RemovalOutcome::Start::Unavailable;
-}
-
 // Frees the authorization on every way out of the call that created it.
 class FreedOnExit {
 public:
@@ -41,15 +32,15 @@ private:
     AuthRef ref_;
 };
 
-// Create, acquire the right, start the script; the status that ended it, success when it runs.
-AuthStatus startRemoval(const std::vector<std::string>& paths, AuthorizationBackend& backend,
-                        const std::string& scriptPath, const LogSink& log, ToolChannel& channel)
+// Create, acquire the right, start the script; how the start went.
+RemovalStart startRemoval(const std::vector<std::string>& paths, AuthorizationBackend& backend,
+                          const std::string& scriptPath, const LogSink& log, ToolChannel& channel)
 {
     AuthRef ref = 0;
     AuthStatus status = backend.create(auth::kDefaults, ref);
     if (status != auth::kSuccess) {
         logStatus(log, "Error Creating Initial Authorization: ", status);
-        return status;
+        return {RemovalStart::Kind::Unavailable, backend.problem()};
     }
     const FreedOnExit freed(backend, ref);
 
@@ -57,7 +48,7 @@ AuthStatus startRemoval(const std::vector<std::string>& paths, AuthorizationBack
     status = backend.copyRights(ref, rights, auth::kInteractionAllowed | auth::kExtendRights | auth::kPreAuthorize);
     if (status != auth::kSuccess) {
         logStatus(log, "Copy Rights Unsuccessful: ", status);
-        return status;
+        return startOf(status, backend.problem());
     }
 
     std::vector<std::string> arguments{scriptPath};
@@ -72,14 +63,15 @@ AuthStatus startRemoval(const std::vector<std::string>& paths, AuthorizationBack
         }
     }
 
+    channel.start.reset();
     status = backend.executeWithPrivileges(ref, "/bin/sh", auth::kDefaults, arguments, &channel);
     if (status != auth::kSuccess) {
         // A backend that asks at the start reports a refused or dismissed prompt here.
         const bool notGranted = status == auth::kCanceled || status == auth::kDenied;
         logStatus(log, notGranted ? "Copy Rights Unsuccessful: " : "Error: ", status);
-        return status;
+        return channel.start ? *channel.start : startOf(status, backend.problem());
     }
-    return auth::kSuccess;
+    return {RemovalStart::Kind::Started, {}};
 }
 
 }  // namespace
@@ -95,7 +87,7 @@ bool removeFilesWithElevatedPrivileges(const std::vector<std::string>& paths, Au
                                        const std::string& scriptPath, const LogSink& log, ToolChannel* channel)
 {
     ToolChannel local;
-    return startRemoval(paths, backend, scriptPath, log, channel ? *channel : local) == auth::kSuccess;
+    return startRemoval(paths, backend, scriptPath, log, channel ? *channel : local).kind == RemovalStart::Kind::Started;
 }
 
 RemovalOutcome removeAndReport(const std::vector<std::string>& paths, AuthorizationBackend& backend,
@@ -106,9 +98,9 @@ RemovalOutcome removeAndReport(const std::vector<std::string>& paths, Authorizat
 
     ToolChannel channel;
     channel.wait = watch.wait;
-    const AuthStatus status = startRemoval(paths, backend, scriptPath, log, channel);
-    if (status != auth::kSuccess)
-        return RemovalOutcome::notStarted(startOf(status), backend.problem());
+    const RemovalStart start = startRemoval(paths, backend, scriptPath, log, channel);
+    if (start.kind != RemovalStart::Kind::Started)
+        return RemovalOutcome::notStarted(start);
 
     // A backend that hands no tool back leaves every path unreported: nothing is known of them.
     ScriptOutputReader reader(paths, watch.settled);

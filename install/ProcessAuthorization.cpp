@@ -60,43 +60,43 @@ std::string trimmed(std::string text)
     return text;
 }
 
-// pkexec exits 126 when its dialog is dismissed and 127 when authorization failed or could not be
-// asked for; the script itself never ends before its start line with those codes.
-AuthStatus statusOfStart(const std::vector<std::string>& argv, bool throughPkexec, ToolChannel& channel,
-                         std::string& problem)
+// How the start went. pkexec exits 126 when its dialog is dismissed and 127 when authorization
+// failed or could not be asked for; the script itself never ends before its start line with those codes.
+RemovalStart startOf(StartOutcome& outcome, bool throughPkexec, const std::string& program)
 {
-    StartOutcome outcome = startAndAwaitAnnouncement(argv, generated::kScriptStartedLine, channel.input, channel.wait);
+    using Kind = RemovalStart::Kind;
     const std::string said = trimmed(outcome.said);
+    const std::string saying = said.empty() ? std::string(".") : ": " + said;
     switch (outcome.kind) {
     case StartOutcome::Kind::Started:
-        channel.tool = std::move(outcome.tool);
-        return auth::kSuccess;
+        return {Kind::Started, {}};
     case StartOutcome::Kind::Abandoned:
-        return auth::kCanceled;
+        return {Kind::Dismissed, {}};
     case StartOutcome::Kind::Exited:
         if (throughPkexec && outcome.code == 126)
-            return auth::kCanceled;
-        if (throughPkexec && outcome.code == 127) {
-            problem = "Administrator rights could not be obtained" + (said.empty() ? std::string(".") : ": " + said);
-            return auth::kDenied;
-        }
-        problem = "The removal script ended before it started removing (exit status " + std::to_string(outcome.code) +
-                  ")" + (said.empty() ? std::string(".") : ": " + said);
-        return auth::kToolExecuteFailure;
+            return {Kind::Dismissed, {}};
+        if (throughPkexec && outcome.code == 127)
+            return {Kind::NotAuthorized, "Administrator rights could not be obtained" + saying};
+        return {Kind::Unavailable,
+                "The removal script ended before it started removing (exit status " + std::to_string(outcome.code) + ")" + saying};
     case StartOutcome::Kind::Killed:
-        problem = "The removal was stopped by signal " + std::to_string(outcome.code) + " before it started.";
-        return auth::kToolExecuteFailure;
+        return {Kind::Unavailable, "The removal was stopped by signal " + std::to_string(outcome.code) + " before it started."};
     case StartOutcome::Kind::SpawnFailed:
-        problem = argv.front() + " could not be started: " + std::strerror(outcome.code) + ".";
-        return auth::kToolExecuteFailure;
+        return {Kind::Unavailable, program + " could not be started: " + std::strerror(outcome.code) + "."};
     }
-    return auth::kToolExecuteFailure;
+    return {Kind::Unavailable, {}};
 }
 
 AuthStatus startTool(const std::vector<std::string>& argv, bool throughPkexec, ToolChannel* channel, std::string& problem)
 {
     ToolChannel none;
-    return statusOfStart(argv, throughPkexec, channel ? *channel : none, problem);
+    ToolChannel& c = channel ? *channel : none;
+    StartOutcome outcome = startAndAwaitAnnouncement(argv, generated::kScriptStartedLine, c.input, c.wait);
+    const RemovalStart start = startOf(outcome, throughPkexec, argv.front());
+    c.start = start;
+    c.tool = std::move(outcome.tool);
+    problem = start.problem;
+    return statusOf(start.kind);
 }
 
 }  // namespace
@@ -179,8 +179,11 @@ AuthStatus PkexecAuthorization::executeWithPrivileges(AuthRef ref, const std::st
     if (flags != auth::kDefaults)
         return auth::kInvalidFlags;
     const std::vector<std::string> argv = commandLine(tool, arguments, &problem_);
-    if (argv.empty())
-        return auth::kToolExecuteFailure;
+    if (argv.empty()) {
+        if (channel)
+            channel->start = {RemovalStart::Kind::Unavailable, problem_};
+        return statusOf(RemovalStart::Kind::Unavailable);
+    }
     return startTool(argv, true, channel, problem_);
 }
 

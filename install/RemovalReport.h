@@ -31,15 +31,22 @@ struct ListedBundle {
     std::string path;
 };
 
-// The whole removal: whether the script started and, when it did, every path's outcome.
-struct RemovalOutcome {
-    enum class Start {
+// How the start of a removal went: the one answer from the start of the privileged tool to the window.
+struct RemovalStart {
+    enum class Kind {
         Started,
         NothingToDo,    // no path: no rights asked, no script started
         Dismissed,      // the user dismissed the authentication dialog
         NotAuthorized,  // the rights were not granted
         Unavailable,    // the means to ask for them or to start the script are missing or failed
     };
+    Kind kind = Kind::Unavailable;
+    std::string problem;  // for Unavailable and NotAuthorized, in plain words
+};
+
+// The whole removal: whether the script started and, when it did, every path's outcome.
+struct RemovalOutcome {
+    using Start = RemovalStart::Kind;
     Start start = Start::Unavailable;
     std::string problem;                // for Unavailable (and NotAuthorized), in plain words
     std::vector<PathOutcome> paths;     // in the order handed over
@@ -52,6 +59,7 @@ struct RemovalOutcome {
     bool startProblem() const { return start == Start::Unavailable || start == Start::NotAuthorized; }
     static RemovalOutcome allRemoved(const std::vector<std::string>& paths);
     static RemovalOutcome notStarted(Start why, std::string problem = {});
+    static RemovalOutcome notStarted(const RemovalStart& start) { return notStarted(start.kind, start.problem); }
 };
 
 // One line of the removal's report: KIND<TAB>PATH, then <TAB>WHY and <TAB>WHERE when there are any,
