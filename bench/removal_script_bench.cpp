@@ -6,6 +6,9 @@
 
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
+#include "install/PrivilegedRemoval.h"
+#include "install/ProcessAuthorization.h"
+#include "install/RemovalPlan.h"
 #include "install/ResourceFolder.h"
 #include "install/ScriptTemplate.h"
 
@@ -107,6 +110,48 @@ void besideRmRf(benchmark::State& state, const char* base, int bundles)
     state.counters["script_ms"] = median(scriptSeconds) * 1e3;
     state.counters["ratio"] = median(ratios);
 }
+
+// What the user waits for on "remove all" of 10,000 products with a bundle in each of the three
+// folders: the planning and the whole removal through the script, as the window runs them.
+void BM_RemoveAllOfTenThousandProducts(benchmark::State& state)
+{
+    constexpr int kProducts = 10000;
+    test::TempTree scratch(kTmpfs);
+    const PluginFolders folders = scratch.makeFolders();
+    const auto script = scratch / "removeProduct.sh";
+    std::string error;
+    if (!writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, removalEnginePath(), script, error))
+        std::abort();
+    std::vector<std::string> names;
+    for (int i = 0; i < kProducts; ++i)
+        names.push_back("Product " + std::to_string(i));
+    UnprivilegedAuthorization backend;
+    std::vector<double> planning, removing;
+    for (auto _ : state) {
+        for (const std::string& n : names) {
+            writeBundle(folders.vst / (n + ".vst"), n, "1.0");
+            writeBundle(folders.aax / (n + ".aaxplugin"), n, "1.0");
+            writeBundle(folders.components / (n + ".component"), n, "1.0");
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const RemovalPlan plan = planRemoval(names, folders);
+        const auto planned = std::chrono::steady_clock::now();
+        const RemovalOutcome outcome = removeAndReport(plan.paths, backend, script.string(), [](const std::string&) {});
+        const auto end = std::chrono::steady_clock::now();
+        if (plan.paths.size() != 3 * names.size() || !outcome.finished || !std::filesystem::is_empty(folders.vst)) {
+            state.SkipWithError("not every bundle went");
+            return;
+        }
+        planning.push_back(std::chrono::duration<double>(planned - start).count());
+        removing.push_back(std::chrono::duration<double>(end - planned).count());
+        state.SetIterationTime(planning.back() + removing.back());
+    }
+    state.counters["paths"] = 3 * kProducts;
+    state.counters["planning_ms"] = median(planning) * 1e3;
+    state.counters["removal_ms"] = median(removing) * 1e3;
+}
+
+BENCHMARK(BM_RemoveAllOfTenThousandProducts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 const std::string kDisk = std::filesystem::temp_directory_path().string();
 
