@@ -1,8 +1,8 @@
 #include "MountTable.h"
 
+#include "FdReading.h"
 #include "UniqueFd.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -47,30 +47,13 @@ std::optional<std::string> mountPointOf(const std::string& line)
 std::optional<MountTable> MountTable::read()
 {
     UniqueFd fd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
-    if (!fd.valid())
+    const std::optional<std::string> text = fd.valid() ? readToEnd(fd.get()) : std::nullopt;
+    if (!text)
         return std::nullopt;
-    std::string text;
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        text.append(buf, static_cast<std::size_t>(n));
-    }
     std::vector<std::string> points;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        if (const auto point = mountPointOf(text.substr(at, end - at)))
+    for (const std::string& line : piecesOf(*text, '\n'))
+        if (const auto point = mountPointOf(line))
             points.push_back(*point);
-        at = end + 1;
-    }
     return MountTable(std::move(points));
 }
 

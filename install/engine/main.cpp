@@ -9,6 +9,7 @@
 // Exit status: 0 when every path is gone, 1 when any stays, 2 for a usage error.
 
 #include "PluginFolderPaths.h"
+#include "install/FdReading.h"
 #include "RemovalRun.h"
 
 #include <cerrno>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -47,26 +49,8 @@ void holdOn()
 
 std::vector<std::string> pathsFromInput()
 {
-    std::string all;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        all.append(buf, static_cast<std::size_t>(n));
-    }
-    std::vector<std::string> paths;
-    std::size_t at = 0;
-    while (at < all.size()) {
-        std::size_t end = all.find('\0', at);
-        if (end == std::string::npos)
-            end = all.size();
-        paths.push_back(all.substr(at, end - at));
-        at = end + 1;
-    }
-    return paths;
+    const std::optional<std::string> all = rq::readToEnd(STDIN_FILENO);
+    return all ? rq::piecesOf(*all, '\0') : std::vector<std::string>{};
 }
 
 int usage(const char* why)
