@@ -128,12 +128,13 @@ else
     echo "note: appstreamcli is not installed; the metainfo is not validated"
 fi
 
-# The Debian packages, built as the README says, from a clean copy of the source: the build writes
-# into the tree and beside it. The source package too, for lintian.
+# The Debian packages, built as the README says, from a copy of the source's tracked files as they
+# are now (the build writes into the tree and beside it, and a build folder is no source). The source
+# package too, for lintian.
 src="$work/deb/remove-quorvane"
 mkdir -p "$src"
 if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$source" && git ls-files -z --cached --others --exclude-standard | tar --null --ignore-failed-read -T - -cf -) 2>/dev/null
+    (cd "$source" && git ls-files -z | tar --null --ignore-failed-read -T - -cf -) 2>/dev/null
 else
     tar -C "$source" --exclude-vcs --exclude='./build*' --exclude='./obj-*' -cf - .
 fi | tar -C "$src" -xf - || fail "copying the source"
