@@ -1,10 +1,11 @@
-# The commands a newcomer runs. Each one installs what it needs first.
+# The commands a newcomer runs. Each one installs what it needs first; the CMake settings of each
+# build are the presets in CMakePresets.json.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # More CMake settings for every build, e.g. CMAKE_FLAGS=-DRQ_WERROR=ON.
 CMAKE_FLAGS ?=
 
-.PHONY: setup setup-test setup-fuzz build build-all run demo test bench fuzz sanitize clean
+.PHONY: setup setup-test setup-fuzz build build-all run demo test bench fuzz sanitize lint format format-check clean
 
 setup:
 	./scripts/setup.sh run
@@ -17,12 +18,12 @@ setup-fuzz:
 
 # The program and the demo alone: no tests, benchmarks or fuzzers.
 build: setup
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRQ_BUILD_TESTS=OFF -DRQ_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --preset package -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program with its tests and benchmarks.
 build-all: setup-test
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRQ_BUILD_TESTS=ON -DRQ_BUILD_BENCH=ON $(CMAKE_FLAGS)
+	cmake --preset dev -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The application on the machine's own plug-in folders.
@@ -44,16 +45,25 @@ bench: build-all
 
 # The whole test suite with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 sanitize: setup-test
-	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DRQ_SANITIZE=ON -DRQ_WERROR=ON -DRQ_BUILD_TESTS=ON -DRQ_BUILD_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --preset sanitize -B $(BUILD)-sanitize $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 FUZZ_SECONDS ?= 60
 fuzz: setup-fuzz
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRQ_FUZZ=ON -DRQ_BUILD_TESTS=OFF -DRQ_BUILD_BENCH=OFF
+	cmake --preset fuzz -B $(BUILD)-fuzz
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
 	./fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# ShellCheck of every shell script.
+lint: setup-test
+	./scripts/shellcheck.sh
+
+# Lays out the C++ sources as .clang-format says; format-check only reports where they differ.
+format format-check: setup-test
+	cmake --preset dev -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target $@
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

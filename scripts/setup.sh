@@ -1,11 +1,12 @@
 #!/bin/sh
 # Installs the Debian packages a task needs, when missing: setup.sh [run|test|fuzz|all] (default all).
-# run: building and running the program; test: also the tests, benchmarks and package checks;
+# run: building and running the program; test: also the tests, benchmarks, the package build and
+# its checks, ShellCheck and clang-format;
 # fuzz: the program's build and the fuzzers; all: everything.
 set -eu
 
 run="cmake make g++ pkg-config qt6-base-dev libgl-dev libplist-dev libqt6svg6 pkexec polkitd dbus fonts-liberation"
-test="qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev util-linux e2fsprogs locales python3 desktop-file-utils dpkg-dev libxml2-utils lintian appstream"
+test="qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev util-linux e2fsprogs locales python3 desktop-file-utils dpkg-dev build-essential debhelper libxml2-utils lintian appstream shellcheck clang-format"
 fuzz="clang libclang-rt-14-dev"
 
 case "${1:-all}" in

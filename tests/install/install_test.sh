@@ -1,19 +1,71 @@
 #!/bin/sh
-# Installs the build into a staging root and checks the layout, the modes and the desktop and
-# polkit files, the manual page and the AppStream metainfo; builds the .deb as the README does and
-# has lintian and appstreamcli (where installed) find no error and no warning in it; then, inside a private mount namespace with its own system bus and
-# polkitd, lays the staged tree over the real folders and removes fixture bundles through the real
-# pkexec under the installed polkit action. Needs root; skips (exit 77) otherwise.
+# Installs the build into a staging folder and checks every file the install rules put there (owner,
+# mode, place) and the desktop entry, polkit action, manual page and metainfo among them. Builds the
+# Debian packages as the README does and checks that the binary package holds those same files,
+# hardened and stripped, with the program's debug symbols in the -dbgsym package, and that lintian
+# finds no error and no warning in the source and binary packages. Then, in a private root with its
+# own system bus and polkitd, lays the staged tree over the real folders and removes fixture bundles
+# through the real pkexec under the installed polkit action.
+# Usage: install_test.sh BUILD DRIVER SOURCE FIXTURES. Needs root; skips (exit 77) otherwise.
 set -u
-build=$1
-driver=$2
-source=$3
-fixtures=$4
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 
-[ "$(id -u)" -eq 0 ] || skip "not root: installing to a staging root and the namespace need root"
-for tool in desktop-file-validate xmllint gzip readelf unshare dbus-daemon pkexec pkaction cpack dpkg-deb; do
+if [ "${1:-}" = --inside ]; then
+    # In the private root: the staged tree over the real folders, a system bus and polkitd of its own
+    # that read the installed action, and fixture bundles in the fixed plug-in folders.
+    stage=$2 prefix=$3 driver=$4 script=$5 fixtures=$6
+    [ "$(stat -f -c %T /)" = tmpfs ] || fail "not in a private root"
+    # shellcheck source=../support/fixture_bundles.sh.in
+    . "$fixtures"
+    actions=$(dirname "$policy")
+    mount -t overlay overlay -o "lowerdir=$stage$prefix:$prefix" "$prefix" || fail "overlay on $prefix"
+    mount -t overlay overlay -o "lowerdir=$stage$actions:$actions" "$actions" || fail "overlay on $actions"
+    mkdir -p /run/dbus
+    dbus_pid=$(dbus-daemon --system --fork --nopidfile --print-pid) || fail "the private system bus did not start"
+    "$polkitd" --no-debug > /tmp/polkitd.log 2>&1 &
+    polkitd_pid=$!
+    trap 'kill $polkitd_pid $dbus_pid 2>/dev/null' EXIT
+    i=0
+    until pkaction --action-id "$action_id" > /dev/null 2>&1; do
+        i=$((i + 1))
+        [ $i -le 100 ] || { cat /tmp/polkitd.log; fail "the private polkitd does not know the action"; }
+        sleep 0.1
+    done
+    pkaction --action-id "$action_id" --verbose | grep -q "org.freedesktop.policykit.exec.path -> $script" \
+        || fail "pkaction does not show the exec.path"
+
+    mkdir -p "$vst" "$aax" "$au"
+    bundle "$vst/Echo.vst" "Echo"
+    bundle "$aax/Echo.aaxplugin" "Echo"
+    bundle "$au/Echo.component" "Echo"
+    bundle "$vst/Keep.vst" "Keep"
+    bundle "$au/Other.component" "Other Maker"
+
+    out=$("$driver" --script "$script" Echo) || { echo "$out"; fail "the removal through pkexec"; }
+    echo "$out" | grep -qx "command: /usr/bin/pkexec $script" || { echo "$out"; fail "pkexec did not run the script under its own action"; }
+    for gone in "$vst/Echo.vst" "$aax/Echo.aaxplugin" "$au/Echo.component"; do
+        [ ! -e "$gone" ] || fail "$gone is still there"
+    done
+    for kept in "$vst/Keep.vst" "$au/Other.component"; do
+        [ -e "$kept" ] || fail "$kept went too"
+    done
+
+    # The installed program starts on these folders, stays up and quits cleanly when asked to.
+    QT_QPA_PLATFORM=offscreen "$prefix/bin/remove-quorvane" > /tmp/app.log 2>&1 &
+    app=$!
+    sleep 1
+    kill -0 $app || { cat /tmp/app.log; fail "the installed program did not stay up"; }
+    kill -TERM $app
+    wait $app || { cat /tmp/app.log; fail "the installed program did not quit cleanly"; }
+    exit 0
+fi
+
+[ $# -eq 4 ] || { echo "usage: $0 BUILD DRIVER SOURCE FIXTURES" >&2; exit 2; }
+build=$1 driver=$2 source=$3 fixtures=$4
+[ "$(id -u)" -eq 0 ] || skip "not root: the files must be installed root-owned, and the private root needs root"
+for tool in desktop-file-validate xmllint gzip readelf unshare chroot dbus-daemon pkexec pkaction \
+            dpkg-buildpackage dh dpkg-deb; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -23,50 +75,68 @@ stage="$work/stage"
 DESTDIR="$stage" cmake --install "$build" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; }
 
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+# shellcheck source=../support/fixture_bundles.sh.in
 . "$fixtures"
-script="$prefix/libexec/remove-quorvane/removeProduct.sh"
-engine="$prefix/libexec/remove-quorvane/removal-engine"
+desktop="$prefix/share/applications/remove-quorvane.desktop"
 metainfo="$prefix/share/metainfo/org.removequorvane.removequorvane.metainfo.xml"
-manpage="$prefix/share/man/man1/remove-quorvane.1.gz"
-docs="$prefix/share/doc/remove-quorvane"
-
-# Layout and modes.
-for f in "$prefix/bin/remove-quorvane" "$script" "$engine" "$prefix/share/applications/remove-quorvane.desktop" \
-         "$prefix/share/icons/hicolor/scalable/apps/remove-quorvane.svg" "$policy" "$metainfo" "$manpage" \
-         "$docs/copyright" "$docs/changelog.Debian.gz"; do
+manpage="$prefix/share/man/man1/remove-quorvane.1"
+actions=$(dirname "$policy")
+for f in "$prefix/bin/remove-quorvane" "$desktop" "$metainfo" "$manpage" "$policy"; do
     [ -f "$stage$f" ] || fail "missing $f"
-    [ "$(stat -c %u "$stage$f")" = 0 ] || fail "$f is not owned by root"
-    case $(stat -c %A "$stage$f") in
-        ?????w????|????????w?) fail "$f is writable by group or others" ;;
-    esac
 done
-[ -x "$stage$prefix/bin/remove-quorvane" ] || fail "the program is not executable"
-for f in "$prefix/bin/remove-quorvane" "$script" "$engine"; do
-    [ "$(stat -c %a "$stage$f")" = 755 ] || fail "$f's mode is $(stat -c %a "$stage$f")"
-done
-[ "$(stat -c %a "$stage$policy")" = 644 ] || fail "the policy's mode is $(stat -c %a "$stage$policy")"
-[ -z "$(find "$stage" -type f | grep -v -e "$prefix/" -e "/usr/share/polkit-1/actions/")" ] || fail "files outside the expected folders"
+# The one script polkit lets the program run as root, and the engine beside it.
+script=$(xmllint --xpath 'string(/policyconfig/action/annotate[@key="org.freedesktop.policykit.exec.path"])' "$stage$policy")
+engine=$(dirname "$script")/removal-engine
+[ -f "$stage$engine" ] || fail "missing $engine beside the script"
 
-desktop-file-validate "$stage$prefix/share/applications/remove-quorvane.desktop" || fail "the .desktop file does not validate"
-grep -qx "Exec=$prefix/bin/remove-quorvane" "$stage$prefix/share/applications/remove-quorvane.desktop" || fail "Exec= does not name the installed program"
-grep -qx "StartupNotify=true" "$stage$prefix/share/applications/remove-quorvane.desktop" || fail "the .desktop file lacks StartupNotify"
+# Whatever the umask of the one who installs, every folder is 0755 and an ordinary user reaches
+# the program, the script and the engine and reads the policy.
+chmod 755 "$work"
+for mask in 077 002; do
+    masked="$work/stage-$mask"
+    (umask "$mask" && DESTDIR="$masked" cmake --install "$build") > "$work/install-$mask.log" 2>&1 \
+        || { cat "$work/install-$mask.log"; fail "cmake --install under umask $mask"; }
+    odd=$(find "$masked" -type d ! -perm 0755)
+    [ -z "$odd" ] || fail "under umask $mask these folders are not 0755: $odd"
+    setpriv --reuid=65534 --regid=65534 --clear-groups sh -c \
+        'test -x "$1$2" && test -x "$1$3" && test -x "$1$4" && test -r "$1$5"' sh \
+        "$masked" "$prefix/bin/remove-quorvane" "$script" "$engine" "$policy" \
+        || fail "under umask $mask an ordinary user cannot reach the installed program, script, engine or policy"
+done
+
+# Every file the install rules install: root's alone, and only root may change it; what runs is 0755.
+staged=$(cd "$stage" && find . ! -type d | sed 's|^\.||' | sort)
+[ -n "$staged" ] || fail "nothing was installed"
+echo "$staged" | while IFS= read -r f; do
+    [ -f "$stage$f" ] && [ ! -L "$stage$f" ] || fail "$f is not a plain file"
+    [ "$(stat -c %u:%g "$stage$f")" = 0:0 ] || fail "$f is not owned by root"
+    mode=$(stat -c %a "$stage$f")
+    case $f in
+    "$prefix"/bin/* | "$prefix"/libexec/* | "$script") [ "$mode" = 755 ] || fail "$f has mode $mode, not 755" ;;
+    "$prefix"/* | "$actions"/*) [ "$mode" = 644 ] || fail "$f has mode $mode, not 644" ;;
+    *) fail "$f is outside $prefix and $actions" ;;
+    esac
+done || exit 1
+echo "$staged" | grep -qx "$script" || fail "the policy's exec.path $script is not installed"
+
+desktop-file-validate "$stage$desktop" || fail "the .desktop file does not validate"
+grep -qx "Exec=$prefix/bin/remove-quorvane" "$stage$desktop" || fail "Exec= does not name the installed program"
+grep -qx "StartupNotify=true" "$stage$desktop" || fail "the .desktop file lacks StartupNotify"
 xmllint --noout "$stage$metainfo" || fail "the metainfo is not well-formed"
-[ "$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$stage$metainfo")" = remove-quorvane.desktop ] \
+[ "$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$stage$metainfo")" = "$(basename "$desktop")" ] \
     || fail "the metainfo does not name the .desktop file"
 [ -n "$(xmllint --xpath 'string(/component/screenshots/screenshot/image)' "$stage$metainfo")" ] || fail "the metainfo has no screenshot"
 for section in NAME DESCRIPTION FOLDERS AUTHORIZATION FILES; do
-    gzip -dc "$stage$manpage" | grep -qx "\.SH $section" || fail "the manual page has no $section section"
+    grep -qx "\.SH $section" "$stage$manpage" || fail "the manual page has no $section section"
 done
-gzip -dc "$stage$manpage" | grep -q "$action_id" || fail "the manual page does not name the polkit action"
-gzip -dc "$stage$manpage" | grep -q "^\.I $script" || fail "the manual page does not name the installed script"
+grep -q "$action_id" "$stage$manpage" || fail "the manual page does not name the polkit action"
+grep -q "^\.I $script" "$stage$manpage" || fail "the manual page does not name the installed script"
 xmllint --noout "$stage$prefix/share/icons/hicolor/scalable/apps/remove-quorvane.svg" || fail "the icon is not well-formed"
 xmllint --noout "$stage$policy" || fail "the policy is not well-formed XML"
 [ "$(xmllint --xpath 'string(/policyconfig/action/@id)' "$stage$policy")" = "$action_id" ] || fail "the policy's action id"
-[ "$(xmllint --xpath 'string(/policyconfig/action/annotate[@key="org.freedesktop.policykit.exec.path"])' "$stage$policy")" = "$script" ] \
-    || fail "the policy's exec.path is not the installed script"
 [ "$(xmllint --xpath 'string(/policyconfig/action/defaults/allow_active)' "$stage$policy")" = auth_admin ] || fail "allow_active: a removal asks every time"
 [ -n "$(xmllint --xpath 'string(/policyconfig/action/message)' "$stage$policy")" ] || fail "the policy has no message"
-echo "ok: staged layout, modes, desktop file and policy"
+echo "ok: $(echo "$staged" | wc -l) staged files, their modes, the desktop file and the policy"
 
 if command -v appstreamcli >/dev/null; then
     # Offline: the screenshot's address is the project's own and is not reached from here.
@@ -75,85 +145,70 @@ else
     echo "note: appstreamcli is not installed; the metainfo is not validated"
 fi
 
-# The Debian package, built as the README says, into /usr.
-deb_build="$work/build-deb"
-{ cmake -S "$source" -B "$deb_build" -DCMAKE_INSTALL_PREFIX=/usr -DRQ_BUILD_TESTS=OFF -DRQ_BUILD_BENCH=OFF &&
-  cmake --build "$deb_build" -j "$(nproc)" && (cd "$deb_build" && cpack -G DEB); } > "$work/deb.log" 2>&1 \
-    || { cat "$work/deb.log"; fail "building the .deb"; }
-deb=$(ls "$deb_build"/*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || fail "no .deb was made"
-script=/usr/libexec/remove-quorvane/removeProduct.sh
-depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6svg6 libplist3 libc6 pkexec; do
-    echo "$depends" | grep -q "$d" || fail "the package does not depend on $d ($depends)"
+# The Debian packages, built as the README says, from a copy of the source's tracked files as they
+# are now (the build writes into the tree and beside it, and a build folder is no source). The source
+# package too, for lintian.
+src="$work/deb/remove-quorvane"
+mkdir -p "$src"
+if git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    (cd "$source" && git ls-files -z | tar --null --ignore-failed-read -T - -cf -) 2>/dev/null
+else
+    tar -C "$source" --exclude-vcs --exclude='./build*' --exclude='./obj-*' -cf - .
+fi | tar -C "$src" -xf - || fail "copying the source"
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+(cd "$src" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc) > "$work/deb.log" 2>&1 \
+    || { tail -n 40 "$work/deb.log"; fail "dpkg-buildpackage"; }
+version=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Version)
+arch=$(dpkg --print-architecture)
+deb="$work/deb/remove-quorvane_${version}_$arch.deb"
+dbgsym="$work/deb/remove-quorvane-dbgsym_${version}_$arch.deb"
+for made in "$deb" "$dbgsym"; do
+    [ -f "$made" ] || { ls "$work/deb"; fail "$(basename "$made") was not made"; }
 done
-dpkg-deb -c "$deb" | grep -q "\.$policy\$" || fail "the package lacks the policy"
-dpkg-deb -c "$deb" | grep -q "\.$script\$" || fail "the package lacks the script"
-dpkg-deb -c "$deb" | grep -q "\./usr/libexec/remove-quorvane/removal-engine\$" || fail "the package lacks the engine"
+
+# The package holds what the install rules install, in /usr, with the same modes; besides, the
+# copyright and changelog, and the manual page compressed.
+files_of() { dpkg-deb -c "$1" | grep -v '^d' | sed -E 's/^([^ ]+) +([^ ]+) +[^ ]+ +[^ ]+ +[^ ]+ +/\1 \2 /'; }
+listing=$(files_of "$deb")
+packaged=$(echo "$listing" | sed -e 's| \./| /|' -e 's|\(/share/man/.*\)\.gz$|\1|' | grep -v ' /usr/share/doc/remove-quorvane/' | sort -k3)
+expected=$(cd "$stage" && find . ! -type d -printf '%M %u/%g %P\n' | sed -e "s| ${prefix#/}/| usr/|" -e 's| | /|2' | sort -k3)
+[ "$packaged" = "$expected" ] || { echo "package:"; echo "$packaged"; echo "install rules, in /usr:"; echo "$expected"; fail "the package does not hold what the install rules install"; }
+for doc in copyright changelog.gz; do
+    echo "$listing" | grep -q "^-rw-r--r-- root/root \./usr/share/doc/remove-quorvane/$doc\$" || fail "the package lacks its $doc"
+done
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/remove-quorvane/copyright | cmp -s - "$source/debian/copyright" \
+    || fail "the packaged copyright is not debian/copyright"
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in libqt6widgets6 libqt6svg6 libplist3 libc6 pkexec polkitd; do
+    echo "$depends" | grep -q "\b$d\b" || fail "the package does not depend on $d ($depends)"
+done
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/remove-quorvane > "$work/packaged-program"
 readelf -d "$work/packaged-program" | grep -q "FLAGS.*BIND_NOW" || fail "the packaged program is not linked with BIND_NOW"
 readelf -l "$work/packaged-program" | grep -q GNU_RELRO || fail "the packaged program has no RELRO"
-[ -z "$(readelf -S "$work/packaged-program" | grep -e '\.debug_' -e '\.symtab')" ] || fail "the packaged program is not stripped"
-echo "ok: $(basename "$deb") depends on $depends"
+readelf -h "$work/packaged-program" | grep -q "Type:.*DYN" || fail "the packaged program is not position-independent"
+if readelf -S "$work/packaged-program" | grep -q -e '\.debug_' -e '\.symtab'; then
+    fail "the packaged program is not stripped"
+fi
+build_id=$(readelf -n "$work/packaged-program" | sed -n 's/.*Build ID: *//p')
+[ -n "$build_id" ] || fail "the packaged program has no build id"
+dbg_file=$(echo "$build_id" | sed 's|^\(..\)\(.*\)|usr/lib/debug/.build-id/\1/\2.debug|')
+dbg_listing=$(dpkg-deb -c "$dbgsym")
+echo "$dbg_listing" | grep -q " \./$dbg_file\$" || fail "the -dbgsym package lacks the program's symbols ($dbg_file)"
+echo "ok: $(basename "$deb") holds the installed files and depends on $depends; $(basename "$dbgsym") has its symbols"
 if command -v lintian >/dev/null; then
-    lintian --fail-on error,warning "$deb" || fail "lintian finds an error or a warning"
+    lintian --pedantic --fail-on error,warning "$work/deb/remove-quorvane_${version}_$arch.changes" \
+        || fail "lintian finds an error or a warning"
     echo "ok: lintian"
 else
-    echo "note: lintian is not installed; the package is not checked by it"
+    echo "note: lintian is not installed; the packages are not checked by it"
 fi
-script="$prefix/libexec/remove-quorvane/removeProduct.sh"
 
-# End to end, inside a private mount namespace: the staged tree over the real folders, a private
-# system bus with its own polkitd that reads the installed action, and fixture bundles on a tmpfs
-# over the fixed plug-in folders.
 [ -n "$polkitd" ] || skip "polkitd is not installed"
-made_library=
-[ -e /Library ] || { mkdir /Library && made_library=yes; }
-machine_before=$(find /Library /usr/share/polkit-1/actions "$prefix" -maxdepth 3 2>/dev/null | sort | md5sum)
-
-unshare --mount --propagation private sh -eu -c '
-    stage=$1 prefix=$2 driver=$3 script=$4 action_id=$5 polkitd=$6 fixtures=$7
-    mount -t overlay overlay -o "lowerdir=$stage$prefix:$prefix" "$prefix"
-    mount -t overlay overlay -o "lowerdir=$stage/usr/share/polkit-1/actions:/usr/share/polkit-1/actions" /usr/share/polkit-1/actions
-    mount -t tmpfs rq-bus /run/dbus
-    dbus_pid=$(dbus-daemon --system --fork --nopidfile --print-pid)
-    "$polkitd" --no-debug > /tmp/rq-polkitd.log 2>&1 &
-    polkitd_pid=$!
-    trap "kill \$polkitd_pid \$dbus_pid 2>/dev/null" EXIT
-    i=0
-    until pkaction --action-id "$action_id" > /dev/null 2>&1; do
-        i=$((i + 1)); [ $i -gt 100 ] && { echo "FAIL: the private polkitd does not know the action"; exit 1; }
-        sleep 0.1
-    done
-    pkaction --action-id "$action_id" --verbose | grep -q "org.freedesktop.policykit.exec.path -> $script" \
-        || { echo "FAIL: pkaction does not show the exec.path"; exit 1; }
-
-    mount -t tmpfs rq-scratch /Library
-    . "$fixtures"
-    mkdir -p "$vst" "$aax" "$au"
-    bundle "$vst/Echo.vst" "Echo"
-    bundle "$aax/Echo.aaxplugin" "Echo"
-    bundle "$au/Echo.component" "Echo"
-    bundle "$vst/Keep.vst" "Keep"
-    bundle "$au/Other.component" "Other Maker"
-
-    out=$("$driver" --script "$script" Echo) || { echo "$out"; echo "FAIL: the removal through pkexec"; exit 1; }
-    echo "$out" | grep -qx "command: /usr/bin/pkexec $script" || { echo "$out"; echo "FAIL: pkexec did not run the helper under its own action"; exit 1; }
-    [ ! -e "$vst/Echo.vst" ] && [ ! -e "$aax/Echo.aaxplugin" ] && [ ! -e "$au/Echo.component" ] || { echo "FAIL: Echo is still there"; exit 1; }
-    [ -e "$vst/Keep.vst" ] && [ -e "$au/Other.component" ] || { echo "FAIL: other bundles went too"; exit 1; }
-
-    # The installed program starts on these folders and quits cleanly when asked to.
-    QT_QPA_PLATFORM=offscreen "$prefix/bin/remove-quorvane" > /tmp/rq-app.log 2>&1 &
-    app=$!
-    sleep 1
-    kill -0 $app || { cat /tmp/rq-app.log; echo "FAIL: the installed program did not stay up"; exit 1; }
-    kill -TERM $app
-    wait $app || { cat /tmp/rq-app.log; echo "FAIL: the installed program did not quit cleanly"; exit 1; }
-' sh "$stage" "$prefix" "$driver" "$script" "$action_id" "$polkitd" "$fixtures"
+had_library=no
+[ -e /Library ] && had_library=yes
+sh "$source/tests/support/private_root.sh" -r "$stage" -r "$source" -r "$build" -- \
+    sh "$0" --inside "$stage" "$prefix" "$driver" "$script" "$fixtures"
 rc=$?
-
-machine_after=$(find /Library /usr/share/polkit-1/actions "$prefix" -maxdepth 3 2>/dev/null | sort | md5sum)
-[ -n "$made_library" ] && rmdir /Library
-[ "$machine_before" = "$machine_after" ] || fail "the machine's own folders changed"
+[ $had_library = yes ] || [ ! -e /Library ] || fail "/Library was made on the machine's own root"
 [ $rc -eq 0 ] || exit $rc
 echo "PASS: installed, packaged, and removed through pkexec under $action_id"

@@ -1,27 +1,61 @@
 #!/bin/sh
 # The real privileged path: the real pkexec and the real removal script against the fixed plug-in
-# folders, inside a private mount namespace with a tmpfs over them, so the machine's own folders
-# are never touched. Needs root, a running system D-Bus and polkitd; skips (exit 77) otherwise.
+# folders, in a private root of its own (tests/support/private_root.sh), so the machine's own folders
+# are never touched and nothing is made on its root. pkexec talks to the machine's system bus and
+# polkitd, which another run may start or stop meanwhile: both are looked for before each step, and a
+# step that they left under is skipped with that reason rather than judged.
+# Usage: real_pkexec_test.sh DRIVER FIXTURES SOURCE BUILD. Needs root, a running system bus and
+# polkitd; skips (exit 77) otherwise.
 set -u
-driver=$1
-fixtures=$2
 skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; exit 1; }
 
-[ "$(id -u)" -eq 0 ] || skip "not root: a non-root user's authentication needs a desktop session"
-command -v pkexec >/dev/null || skip "pkexec is not installed"
-command -v unshare >/dev/null || skip "unshare is not installed"
-pkexec /bin/true 2>/dev/null || skip "pkexec cannot authorize here (is polkitd running on the system bus?)"
+# The system bus's id and polkitd's process id, or a failure when either is missing. The bus itself
+# answers for polkitd, so asking does not start one.
+services() {
+    bus=$(dbus-send --system --print-reply=literal --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetId 2>/dev/null) || return 1
+    pk=$(dbus-send --system --print-reply=literal --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.PolicyKit1 2>/dev/null) || return 1
+    # shellcheck disable=SC2086 # one line of words
+    echo $bus $pk
+}
 
-made_library=
-if [ ! -e /Library ]; then
-    mkdir /Library && made_library=yes   # only a mount point; removed again below
+if [ "${1:-}" != --inside ]; then
+    [ $# -eq 4 ] || { echo "usage: $0 DRIVER FIXTURES SOURCE BUILD" >&2; exit 2; }
+    driver=$1 fixtures=$2 source=$3 build=$4
+    [ "$(id -u)" -eq 0 ] || skip "not root: a non-root user's authentication needs a desktop session"
+    for tool in pkexec unshare chroot dbus-send; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+    services >/dev/null || skip "no system bus or no polkitd answers (scripts/services.sh start starts them)"
+    pkexec /bin/true 2>/dev/null || skip "pkexec cannot authorize here"
+    had_library=no
+    [ -e /Library ] && had_library=yes
+    sh "$source/tests/support/private_root.sh" -r "$source" -r "$build" -r /run/dbus -- \
+        sh "$0" --inside "$driver" "$fixtures"
+    rc=$?
+    [ $had_library = yes ] || [ ! -e /Library ] || fail "/Library was made on the machine's own root"
+    exit $rc
 fi
-before=$(ls -la /Library 2>&1; find /Library -maxdepth 6 2>/dev/null | sort)
 
-unshare --mount --propagation private sh -eu -c '
-    driver=$1 fixtures=$2
-    mount -t tmpfs rq-scratch /Library
-    . "$fixtures"
+driver=$2
+fixtures=$3
+[ "$(stat -f -c %T /)" = tmpfs ] || fail "not in a private root"
+# shellcheck source=../support/fixture_bundles.sh.in
+. "$fixtures"
+log=/tmp/driver.log
+
+# step WHAT FUNCTION: runs FUNCTION with both services up; when it fails and they are not the same
+# ones as before, the result says nothing of the removal.
+step() {
+    before=$(services) || skip "no system bus or no polkitd before $1"
+    "$2" && return 0
+    after=$(services) || skip "the system bus or polkitd went away during $1"
+    [ "$before" = "$after" ] || skip "the system bus or polkitd was restarted during $1"
+    fail "$1"
+}
+
+exactly_echo_chamber_goes() {
     mkdir -p "$vst" "$aax" "$au"
     bundle "$vst/Echo Chamber.vst" "Echo Chamber"
     bundle "$aax/Echo Chamber.aaxplugin" "Echo Chamber"
@@ -30,47 +64,43 @@ unshare --mount --propagation private sh -eu -c '
     bundle "$au/Other Maker Synth.component" "Other Maker Synth"
     bundle "$au/Echo Chamber Pro.component" "Echo Chamber Pro"
 
-    "$driver" "Echo Chamber"
-    after=$(cd /Library && find . | sort)
-    expected=$(printf "%s\n" . ./Application\ Support ./Application\ Support/Avid ./Application\ Support/Avid/Audio \
-        ./Application\ Support/Avid/Audio/Plug-Ins ./Application\ Support/Avid/Audio/Plug-Ins/Quorvane \
-        ./Audio ./Audio/Plug-Ins ./Audio/Plug-Ins/Components \
-        "./Audio/Plug-Ins/Components/Echo Chamber Pro.component" "./Audio/Plug-Ins/Components/Echo Chamber Pro.component/Contents" \
-        "./Audio/Plug-Ins/Components/Echo Chamber Pro.component/Contents/Info.plist" "./Audio/Plug-Ins/Components/Echo Chamber Pro.component/Contents/binary" \
-        "./Audio/Plug-Ins/Components/Other Maker Synth.component" "./Audio/Plug-Ins/Components/Other Maker Synth.component/Contents" \
-        "./Audio/Plug-Ins/Components/Other Maker Synth.component/Contents/Info.plist" "./Audio/Plug-Ins/Components/Other Maker Synth.component/Contents/binary" \
-        ./Audio/Plug-Ins/VST ./Audio/Plug-Ins/VST/Quorvane \
-        "./Audio/Plug-Ins/VST/Quorvane/Tape Drift.vst" "./Audio/Plug-Ins/VST/Quorvane/Tape Drift.vst/Contents" \
-        "./Audio/Plug-Ins/VST/Quorvane/Tape Drift.vst/Contents/Info.plist" "./Audio/Plug-Ins/VST/Quorvane/Tape Drift.vst/Contents/binary" | sort)
-    if [ "$after" != "$expected" ]; then
-        echo "FAIL: the tree after the removal differs"; echo "$after"; exit 1
-    fi
+    "$driver" "Echo Chamber" > "$log" 2>&1 || { cat "$log"; return 1; }
+    after=$(find /Library -mindepth 1 | sort)
+    expected=$(for p in "$aax" "$vst/Tape Drift.vst" "$au/Echo Chamber Pro.component" "$au/Other Maker Synth.component"; do
+        d=$p
+        while [ "$d" != /Library ]; do echo "$d"; d=$(dirname "$d"); done
+        [ "$p" = "$aax" ] || printf '%s\n' "$p/Contents/Info.plist" "$p/Contents/binary" "$p/Contents"
+    done | sort -u)
+    [ "$after" = "$expected" ] || { echo "the tree after the removal differs:"; echo "$after"; return 1; }
+}
 
-    # A bundle that cannot be removed (a read-only mount over it) is reported and stays whole.
+a_stuck_bundle_is_named_and_stays_whole() {
     bundle "$vst/Stuck.vst" "Stuck"
     mount --bind "$vst/Stuck.vst" "$vst/Stuck.vst"
     mount -o remount,bind,ro "$vst/Stuck.vst"
-    if out=$("$driver" Stuck "Tape Drift"); then
-        echo "$out"; echo "FAIL: a bundle under a read-only mount was reported removed"; exit 1
+    ok=yes
+    if "$driver" Stuck "Tape Drift" > "$log" 2>&1; then
+        echo "a bundle under a read-only mount was reported removed"; ok=no
+    elif ! grep -q "not removed: $vst/Stuck.vst (another file system is mounted" "$log"; then
+        echo "the stuck bundle was not named"; ok=no
+    elif [ ! -f "$vst/Stuck.vst/Contents/Info.plist" ]; then
+        echo "the stuck bundle was touched"; ok=no
+    elif [ -e "$vst/Tape Drift.vst" ]; then
+        echo "the removable bundle beside it stayed"; ok=no
     fi
-    echo "$out" | grep -q "not removed: $vst/Stuck.vst (another file system is mounted" || { echo "$out"; echo "FAIL: the stuck bundle was not named"; exit 1; }
-    [ -f "$vst/Stuck.vst/Contents/Info.plist" ] || { echo "FAIL: the stuck bundle was touched"; exit 1; }
-    [ ! -e "$vst/Tape Drift.vst" ] || { echo "FAIL: the removable bundle beside it stayed"; exit 1; }
     umount "$vst/Stuck.vst"
+    [ $ok = yes ] || { cat "$log"; return 1; }
+}
 
-    # More paths than one argument list holds go on the script'"'"'s standard input, with one prompt.
+# More paths than one argument list holds go on the script's standard input, with one prompt.
+forty_thousand_paths_go() {
     (cd "$vst" && seq -f "Many%.0f.vst" 1 40000 | xargs mkdir)
-    seq -f "$vst/Many%.0f.vst" 1 40000 > /tmp/rq-many-paths
-    out=$("$driver" --paths-from /tmp/rq-many-paths) || { echo "$out" | tail -3; echo "FAIL: 40,000 paths"; exit 1; }
-    rm -f /tmp/rq-many-paths
-    [ -z "$(ls "$vst" | grep Many)" ] || { echo "FAIL: some of the 40,000 bundles stayed"; exit 1; }
-' sh "$driver" "$fixtures"
-rc=$?
+    seq -f "$vst/Many%.0f.vst" 1 40000 > /tmp/many-paths
+    "$driver" --paths-from /tmp/many-paths > "$log" 2>&1 || { tail -3 "$log"; return 1; }
+    [ -z "$(find "$vst" -maxdepth 1 -name 'Many*' | head -n 1)" ] || { echo "some of the 40,000 bundles stayed"; return 1; }
+}
 
-after=$(ls -la /Library 2>&1; find /Library -maxdepth 6 2>/dev/null | sort)
-[ -n "$made_library" ] && rmdir /Library
-if [ "$before" != "$after" ]; then
-    echo "FAIL: the machine's own /Library changed"; exit 1
-fi
-[ $rc -eq 0 ] && echo "PASS: exactly the Echo Chamber bundles were removed through pkexec"
-exit $rc
+step "the removal of Echo Chamber" exactly_echo_chamber_goes
+step "the removal beside a stuck bundle" a_stuck_bundle_is_named_and_stays_whole
+step "the removal of 40,000 paths" forty_thousand_paths_go
+echo "PASS: exactly the Echo Chamber bundles were removed through pkexec"
