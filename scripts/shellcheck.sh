@@ -11,13 +11,5 @@ scripts=$(git ls-files | while IFS= read -r f; do
 done)
 [ -n "$scripts" ] || { echo "no shell scripts found" >&2; exit 1; }
 
-# The removal script assigns a word that is also a command's name (mode=batch) and empty values
-# (why= missing=), both as meant.
-template=resources/removeProduct.sh.in
-status=0
-echo "$scripts" | grep -vx "$template" | tr '\n' '\0' | xargs -0 shellcheck || status=1
-if echo "$scripts" | grep -qx "$template"; then
-    shellcheck --exclude=SC1007,SC2209 "$template" || status=1
-fi
-[ $status -eq 0 ] && echo "shellcheck: $(echo "$scripts" | wc -l) scripts, nothing found"
-exit $status
+echo "$scripts" | tr '\n' '\0' | xargs -0 shellcheck
+echo "shellcheck: $(echo "$scripts" | wc -l) scripts, nothing found"

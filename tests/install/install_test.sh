@@ -64,7 +64,7 @@ fi
 [ $# -eq 4 ] || { echo "usage: $0 BUILD DRIVER SOURCE FIXTURES" >&2; exit 2; }
 build=$1 driver=$2 source=$3 fixtures=$4
 [ "$(id -u)" -eq 0 ] || skip "not root: the files must be installed root-owned, and the private root needs root"
-for tool in desktop-file-validate xmllint gzip readelf unshare chroot dbus-daemon pkexec pkaction \
+for tool in desktop-file-validate xmllint gzip readelf unshare chroot setpriv dbus-daemon pkexec pkaction \
             dpkg-buildpackage dh dpkg-deb; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
@@ -98,6 +98,7 @@ for mask in 077 002; do
         || { cat "$work/install-$mask.log"; fail "cmake --install under umask $mask"; }
     odd=$(find "$masked" -type d ! -perm 0755)
     [ -z "$odd" ] || fail "under umask $mask these folders are not 0755: $odd"
+    # shellcheck disable=SC2016 # expanded by the inner shell
     setpriv --reuid=65534 --regid=65534 --clear-groups sh -c \
         'test -x "$1$2" && test -x "$1$3" && test -x "$1$4" && test -r "$1$5"' sh \
         "$masked" "$prefix/bin/remove-quorvane" "$script" "$engine" "$policy" \
