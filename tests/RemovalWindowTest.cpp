@@ -114,11 +114,48 @@ TEST(RemovalWindow, ABundleThatCannotBeRemovedBringsItsProductBackAndIsNamed)
     ASSERT_EQ(v.alerts->asked.size(), 2u) << "the window says what remains";
     const Alert& report = v.alerts->asked.back();
     EXPECT_EQ(report.messageText, "1 bundle was not removed");
-    EXPECT_TRUE(report.informativeText.contains(QString::fromStdString(stuck) + ": Operation not permitted"))
+    EXPECT_TRUE(report.informativeText.startsWith("Still on disk, and their products are listed again:\n" +
+                                                  QString::fromStdString(stuck) + ": Operation not permitted"))
         << report.informativeText.toStdString();
     EXPECT_EQ(report.buttons, QStringList{"OK"});
     EXPECT_EQ(v.listed(), QStringList{"Stuck"});
     EXPECT_EQ(v.counter(), "1 Installed Products Found");
+}
+
+// Files that will not go are found only once a bundle is in staging: it goes back to its folder, so
+// that what the window lists is what is on disk; and what remains of a product no longer listed is
+// named as such.
+TEST(RemovalWindow, WhatALockedFileKeepsIsSaidWhereItIsAndWhetherItsProductIsListed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "marking a file immutable needs root";
+    RealRemovalView v([](ScriptTree& t) {
+        writeBundle(t.f.vst / "Stuck.vst", "Stuck", "1.0");
+        writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
+        writeBundle(t.f.components / "Echo.component", "Echo", "1.0");
+    });
+    const auto plist = v.t.f.vst / "Stuck.vst/Contents/Info.plist";
+    const auto component = v.t.f.components / "Echo.component/Contents/Info.plist";
+    if (runProgram({"/usr/bin/chattr", "+i", plist.string()}).exitCode != 0)
+        GTEST_SKIP() << "this file system has no immutable flag";
+    runProgram({"/usr/bin/chattr", "+i", component.string()});
+    v.tick("Stuck");
+    v.tick("Echo");
+    v.removeTicked();
+    runProgram({"/usr/bin/chattr", "-i", plist.string()});
+    runProgram({"/usr/bin/chattr", "-i", component.string()});
+    EXPECT_EQ(v.listed(), QStringList{"Stuck"}) << "back in its folder, so listed again";
+    EXPECT_TRUE(std::filesystem::exists(plist));
+    ASSERT_EQ(v.alerts->asked.size(), 2u);
+    const QString said = v.alerts->asked.back().informativeText;
+    const QStringList lines = said.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4) << said.toStdString();
+    EXPECT_EQ(lines[0], "Still on disk, and their products are listed again:");
+    EXPECT_TRUE(lines[1].startsWith(QString::fromStdString((v.t.f.vst / "Stuck.vst").string()) + ": ")) << said.toStdString();
+    EXPECT_EQ(lines[2], "Still on disk, though their products are not listed:");
+    EXPECT_TRUE(lines[3].startsWith(QString::fromStdString((v.t.f.components / "Echo.component").string()) + ": "))
+        << said.toStdString();
+    EXPECT_EQ(v.alerts->asked.back().messageText, "2 bundles were not removed");
 }
 
 // Runs for real only in a private mount namespace (ctest starts it in one as root; see
@@ -155,7 +192,13 @@ TEST(RemovalWindow, OfTwoBundlesWithOneNameTheOneLeftIsListedAgain)
     v.tick("Same");
     v.removeTicked();
     EXPECT_EQ(v.listed(), QStringList{"Same"}) << "one bundle of that name is still on disk";
-    EXPECT_EQ(rawListing(v.t.f.vst).size(), 1u);
+    ASSERT_EQ(rawListing(v.t.f.vst).size(), 1u);
+    const std::string other = (v.t.f.vst / rawListing(v.t.f.vst).front()).string();
+    ASSERT_FALSE(v.alerts->asked.empty());
+    const Alert& report = v.alerts->asked.back();
+    EXPECT_EQ(report.messageText, "Another bundle of the same name remains");
+    EXPECT_EQ(report.informativeText,
+              "Listed again, because another bundle of the same name remains:\nSame: " + QString::fromStdString(other));
     v.tick("Same");
     v.removeTicked();
     EXPECT_TRUE(v.listed().isEmpty());

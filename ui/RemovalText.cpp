@@ -1,9 +1,16 @@
 #include "RemovalText.h"
 
+#include "install/RemovalSummary.h"
+#include "toolkit/VisibleText.h"
+
 namespace rq {
 namespace {
 
 QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
+
+// A name, path or reason as the rows show it: a newline or a bidirectional control in it is written
+// out, so it can neither start a line of its own nor turn the line around.
+QString shown(const std::string& bytes) { return withVisibleControls(text(bytes)); }
 
 constexpr int kPathsInSummary = 10;
 
@@ -34,29 +41,79 @@ QString describePlan(const RemovalPlan& plan)
     return lines.join(QLatin1Char('\n'));
 }
 
+namespace {
+
+// The report's sections, in the order the window shows them, each with the words that head it.
+struct Section {
+    Remaining::Place place;
+    const char* heading;
+};
+
+constexpr Section kSections[] = {
+    {Remaining::Place::ListedAgain, "Still on disk, and their products are listed again:"},
+    {Remaining::Place::SameName, "Listed again, because another bundle of the same name remains:"},
+    {Remaining::Place::NotListed, "Still on disk, though their products are not listed:"},
+    {Remaining::Place::Hidden, "Partly deleted and in a hidden folder, which the next removal finishes:"},
+    {Remaining::Place::Unknown,
+     "No longer in their place, but the removal ended before it said what became of them (an interrupted "
+     "removal leaves them in a hidden folder, which the next removal finishes):"},
+};
+
+QString lineFor(const Remaining& r)
+{
+    QString line;
+    switch (r.place) {
+    case Remaining::Place::SameName:
+        line = QStringLiteral("%1: %2").arg(shown(r.product), shown(r.path));
+        break;
+    case Remaining::Place::Hidden:
+        line = QStringLiteral("%1, now %2: %3").arg(shown(r.path), shown(r.where), shown(r.why));
+        break;
+    case Remaining::Place::Unknown:
+        line = shown(r.path);
+        break;
+    default:
+        line = QStringLiteral("%1: %2").arg(shown(r.path), shown(r.why));
+        break;
+    }
+    return r.earlier ? line + QStringLiteral(" (left by an earlier removal)") : line;
+}
+
+}  // namespace
+
 std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome& outcome)
 {
     if (outcome.startProblem())
         return notice(QStringLiteral("The plug-ins were not removed"),
                       text(outcome.problem.empty() ? std::string("The removal could not be started.") : outcome.problem));
-    QStringList remaining;
-    for (const ProductPlan& product : plan.products)
-        for (const KeptPath& kept : product.kept)
-            if (kept.refused)
-                remaining << QStringLiteral("%1: %2").arg(text(kept.path), text(kept.why));
-    for (const PathOutcome& p : outcome.paths)
-        if (p.remains())
-            remaining << QStringLiteral("%1: %2").arg(text(p.path), text(p.why));
-    if (remaining.isEmpty())
+    const std::vector<Remaining> left = whatRemains(plan, outcome, entryExists);
+    if (left.empty())
         return std::nullopt;
-    QStringList summary = remaining.mid(0, kPathsInSummary);
-    if (remaining.size() > kPathsInSummary)
-        summary << QStringLiteral("and %1 more (see the details).").arg(remaining.size() - kPathsInSummary);
-    Alert a = notice(remaining.size() == 1 ? QStringLiteral("1 bundle was not removed")
-                                           : QStringLiteral("%1 bundles were not removed").arg(remaining.size()),
-                     QStringLiteral("These are still on disk, and their products are listed again:\n") +
-                         summary.join(QLatin1Char('\n')));
-    a.detailedText = remaining.join(QLatin1Char('\n'));
+    QStringList summary, details;
+    int shownLines = 0;
+    int notRemoved = 0;
+    for (const Section& section : kSections) {
+        QStringList lines;
+        for (const Remaining& r : left)
+            if (r.place == section.place)
+                lines << lineFor(r);
+        if (lines.isEmpty())
+            continue;
+        if (section.place != Remaining::Place::SameName)
+            notRemoved += static_cast<int>(lines.size());
+        details << QLatin1String(section.heading) << lines;
+        summary << QLatin1String(section.heading);
+        for (const QString& line : lines)
+            if (shownLines++ < kPathsInSummary)
+                summary << line;
+    }
+    if (shownLines > kPathsInSummary)
+        summary << QStringLiteral("and %1 more (see the details).").arg(shownLines - kPathsInSummary);
+    const QString message = notRemoved == 0   ? QStringLiteral("Another bundle of the same name remains")
+                            : notRemoved == 1 ? QStringLiteral("1 bundle was not removed")
+                                              : QStringLiteral("%1 bundles were not removed").arg(notRemoved);
+    Alert a = notice(message, summary.join(QLatin1Char('\n')));
+    a.detailedText = details.join(QLatin1Char('\n'));
     return a;
 }
 
