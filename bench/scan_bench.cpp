@@ -57,7 +57,7 @@ void BM_ScanBundles(benchmark::State& state)
     const auto threads = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {
         const auto found = scanBundles(folders.vst, ScanBudget{}, threads);
-        if (found.size() != 1000)
+        if (found.bundles.size() != 1000)
             state.SkipWithError("not every bundle was read");
     }
     state.SetLabel(std::to_string(threads) + " threads");

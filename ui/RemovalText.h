@@ -5,6 +5,7 @@
 #include "install/RemovalReport.h"
 
 #include <QString>
+#include <cstddef>
 #include <optional>
 
 namespace rq {
@@ -19,5 +20,8 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
 
 // What the window says when the VST folder is not safe to list.
 Alert unsafeFolderNotice(const QString& folder, const QString& why);
+
+// What the window says when limits left count entries of the VST folder out of the list.
+Alert leftOutNotice(const QString& folder, std::size_t count);
 
 }  // namespace rq

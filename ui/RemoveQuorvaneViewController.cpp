@@ -73,11 +73,17 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
         },
         [folders](const std::vector<Product*>& list) { return planProducts(list, folders); });
     std::string refused;
-    PopulateProductDictionary(productDictionary.get(), folders, &refused);
-    if (!refused.empty()) {
+    std::size_t leftOut = 0;
+    PopulateProductDictionary(productDictionary.get(), folders, &refused, &leftOut);
+    const QString vst = QString::fromStdString(folders.vst.string());
+    std::optional<Alert> notice;
+    if (!refused.empty())
+        notice = unsafeFolderNotice(vst, QString::fromStdString(refused));
+    else if (leftOut > 0)
+        notice = leftOutNotice(vst, leftOut);
+    if (notice) {
         // Said once the window is up, not while it is being built.
-        const Alert notice = unsafeFolderNotice(QString::fromStdString(folders.vst.string()), QString::fromStdString(refused));
-        QTimer::singleShot(0, this, [this, notice] { alertRunner().runModal(notice, this); });
+        QTimer::singleShot(0, this, [this, alert = *notice] { alertRunner().runModal(alert, this); });
     }
 
     ourWindow = window;
