@@ -56,6 +56,22 @@ public:
             t.join();
     }
 
+    // Takes count named entries of folder, in this order, as the listing, and reads them as readOn does.
+    template <class Read, class Stop>
+    void readNamed(const std::filesystem::path& folder, const std::string* names, std::size_t count, unsigned threads,
+                   Read read, Stop stop)
+    {
+        openFolder(folder, count);
+        std::size_t n = 0;
+        for (; folderFd_ >= 0 && n < count; ++n) {
+            if (n % kBlock == 0)
+                blocks_[n / kBlock] = std::make_unique<Entry[]>(kBlock);
+            (*this)[n].name = names[n];
+        }
+        publish(n, true);
+        readOn(threads, read, stop);
+    }
+
     // Reads on from the first unread entry of a listing that has ended, as listAndRead does.
     template <class Read, class Stop>
     void readOn(unsigned threads, Read read, Stop stop)
@@ -71,6 +87,8 @@ public:
             t.join();
     }
 
+    // The folder, open while this lives (negative when it could not be opened).
+    int folderFd() const { return folderFd_; }
     std::size_t listed() const { return static_cast<std::size_t>(state_.load(std::memory_order_acquire) >> 1); }
     // The entries read: always the first ones listed.
     std::size_t readCount() const { return std::min(next_.load(), listed()); }

@@ -82,11 +82,11 @@ std::vector<std::string> installedBundleNames(const PluginFolders& folders)
 
 RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFolders& folders)
 {
-    std::vector<std::string> names;
-    names.reserve(products.size());
+    std::vector<PlannedProduct> planned;
+    planned.reserve(products.size());
     for (const Product* product : products)
-        names.push_back(product->getBundleName());
-    return planRemoval(names, folders);
+        planned.push_back({product->getBundleName(), product->getListedEntry()});
+    return planRemoval(planned, folders);
 }
 
 RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folders, const PathRemover& remove,
