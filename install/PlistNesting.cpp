@@ -1,6 +1,7 @@
 #include "PlistNesting.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -31,10 +32,12 @@ std::optional<std::size_t> xmlNodes(std::string_view s, std::size_t maxDepth, st
                 --depth;
             skipPast(">");
         } else {
-            // Find the tag's end outside quoted attribute values.
+            // Find the tag's end outside quoted attribute values; most tags quote nothing.
+            const std::size_t gt = std::min(s.find('>', i), s.size());
+            const bool quotes = std::memchr(s.data() + i, '"', gt - i) || std::memchr(s.data() + i, '\'', gt - i);
             char quote = 0;
-            std::size_t j = i;
-            for (; j < s.size(); ++j) {
+            std::size_t j = quotes ? i : gt;
+            for (; quotes && j < s.size(); ++j) {
                 if (quote) {
                     if (s[j] == quote)
                         quote = 0;
