@@ -52,7 +52,7 @@ sanitize: setup-test
 FUZZ_SECONDS ?= 60
 fuzz: setup-fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRQ_FUZZ=ON -DRQ_BUILD_TESTS=OFF -DRQ_BUILD_BENCH=OFF
-	cmake --build $(BUILD)-fuzz -j $(JOBS)
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_info_plist fuzz_bundle_entry fuzz_four_char_code make_fuzz_corpus
 	./fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 clean:
