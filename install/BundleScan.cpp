@@ -34,6 +34,9 @@ BundleScan scanBundles(const std::filesystem::path& folder, const ScanBudget& bu
     BundleScan scan;
     scan.bundles.reserve(reads.readCount());
     scan.leftOut = reads.passedOver();
+    std::string prefix = folder.string();
+    if (prefix.empty() || prefix.back() != '/')
+        prefix += '/';
     std::size_t spentBytes = 0;
     std::size_t spentNodes = 0;
     std::size_t i = 0;
@@ -44,7 +47,7 @@ BundleScan scanBundles(const std::filesystem::path& folder, const ScanBudget& bu
         if (spentBytes > budget.bytes || spentNodes > budget.nodes)
             break;
         if (r.info)
-            scan.bundles.push_back({folder / reads[i].name, std::move(*r.info)});
+            scan.bundles.push_back({prefix + reads[i].name, std::move(*r.info)});
         else if (r.cost.overLimit)
             ++scan.leftOut;
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace rq {
@@ -19,7 +20,7 @@ struct ScanBudget {
 };
 
 struct ScannedBundle {
-    std::filesystem::path entry;
+    std::string entry;  // the folder's path, "/" and the entry's name
     BundleInfo info;
 };
 

@@ -34,7 +34,7 @@ void addProduct(InstalledProducts& products, ScannedBundle& bundle, bool onlyNew
         return;
     const QString version = QString::fromStdString(info.version.value_or(std::string()));
     auto product = std::make_unique<Product>(name, version, &products, std::move(*info.name));
-    product->setListedEntry(bundle.entry.string());
+    product->setListedEntry(std::move(bundle.entry));
     products.setValue(std::move(product), name);
 }
 

@@ -55,7 +55,7 @@ std::vector<std::string> namesOf(const std::vector<ScannedBundle>& found)
     std::vector<std::string> names;
     for (const auto& b : found) {
         names.push_back(b.info.name.value_or(""));
-        EXPECT_EQ(b.entry.filename().string(), names.back() + ".vst");
+        EXPECT_EQ(std::filesystem::path(b.entry).filename().string(), names.back() + ".vst");
     }
     return names;
 }
