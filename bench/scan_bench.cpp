@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstring>
 #include <map>
 
@@ -75,12 +76,14 @@ void BM_PopulateProductDictionary(benchmark::State& state)
 {
     const auto& f = fixture(sizeOf(state));
     for (auto _ : state) {
-        ProductTable table;
-        InstalledProducts products(&table, nullptr, nullptr);
-        PopulateProductDictionary(&products, f.folders);
-        if (products.getProductCount() != sizeOf(state))
+        auto table = std::make_unique<ProductTable>();
+        auto products = std::make_unique<InstalledProducts>(table.get(), nullptr, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        PopulateProductDictionary(products.get(), f.folders);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (products->getProductCount() != sizeOf(state))
             state.SkipWithError("not every product was made");
-        state.PauseTiming();  // the teardown is not part of the start
+        products.reset();  // the teardown is not part of the start
     }
 }
 
@@ -119,7 +122,7 @@ int main(int argc, char** argv)
     sizes(benchmark::RegisterBenchmark("BM_ReadBytesBaseline", BM_ReadBytesBaseline), large);
     sizes(benchmark::RegisterBenchmark("BM_ScanReadingOneByOne", BM_ScanReadingOneByOne), large);
     threadsAndSizes(benchmark::RegisterBenchmark("BM_ScanBundles", BM_ScanBundles), large);
-    sizes(benchmark::RegisterBenchmark("BM_PopulateProductDictionary", BM_PopulateProductDictionary), large);
+    sizes(benchmark::RegisterBenchmark("BM_PopulateProductDictionary", BM_PopulateProductDictionary)->UseManualTime(), large);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
