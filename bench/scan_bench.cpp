@@ -1,5 +1,6 @@
-// The start-up scan of 1,000 bundles (a third with binary Info.plist) beside reading the same
-// files' bytes, in the scan's listing order; the reading on one thread and on a few.
+// The start-up scan of 1,000 and 10,000 bundles (a third with binary Info.plist) beside reading
+// the same files' bytes once on one thread, in the scan's listing order; the reading on one thread
+// and on a few; the products made from it. --large adds a folder of 100,000 bundles.
 
 #include "BenchFixtures.h"
 #include "support/TempTree.h"
@@ -11,6 +12,9 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstring>
+#include <map>
 
 using namespace rq;
 using namespace rq::bench;
@@ -18,34 +22,39 @@ using namespace rq::bench;
 namespace {
 
 struct ScanFixture {
-    test::TempTree scratch;
-    PluginFolders folders = PluginFolders::under(scratch.root());
+    PluginFolders folders;
     std::vector<std::filesystem::path> files;
-    ScanFixture()
-    {
-        writeBundles(folders.vst, "Product", 1000);
-        files = plistFiles(folders.vst);
-    }
 };
 
-ScanFixture& fixture()
+// The folders of n bundles, made once per n for the whole run.
+const ScanFixture& fixture(int n)
 {
-    static ScanFixture f;
-    return f;
+    static test::TempTree scratch;
+    static std::map<int, ScanFixture> made;
+    auto it = made.find(n);
+    if (it == made.end()) {
+        ScanFixture f{PluginFolders::under(scratch.root() / std::to_string(n)), {}};
+        writeBundles(f.folders.vst, "Product", n);
+        f.files = plistFiles(f.folders.vst);
+        it = made.emplace(n, std::move(f)).first;
+    }
+    return it->second;
 }
 
-void BM_ReadBytesBaseline(benchmark::State& state) { readBytesBaseline(state, fixture().files); }
+int sizeOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
-void BM_ScanReading(benchmark::State& state)
+void BM_ReadBytesBaseline(benchmark::State& state) { readBytesBaseline(state, fixture(sizeOf(state)).files); }
+
+void BM_ScanReadingOneByOne(benchmark::State& state)
 {
-    const auto& folders = fixture().folders;
+    const auto& f = fixture(sizeOf(state));
     for (auto _ : state) {
-        std::size_t named = 0;
-        for (const auto& entry : listVisibleEntries(folders.vst)) {
+        int named = 0;
+        for (const auto& entry : listVisibleEntries(f.folders.vst)) {
             const auto info = readBundleInfo(entry);
             named += info && info->name && info->version ? 1 : 0;
         }
-        if (named != 1000)
+        if (named != sizeOf(state))
             state.SkipWithError("not every bundle was read");
         benchmark::DoNotOptimize(named);
     }
@@ -53,39 +62,67 @@ void BM_ScanReading(benchmark::State& state)
 
 void BM_ScanBundles(benchmark::State& state)
 {
-    const auto& folders = fixture().folders;
-    const auto threads = static_cast<unsigned>(state.range(0));
+    const auto& f = fixture(sizeOf(state));
+    const auto threads = static_cast<unsigned>(state.range(1));
     for (auto _ : state) {
-        const auto found = scanBundles(folders.vst, ScanBudget{}, threads);
-        if (found.size() != 1000)
+        const auto found = scanBundles(f.folders.vst, ScanBudget{}, threads);
+        if (static_cast<int>(found.bundles.size()) != sizeOf(state))
             state.SkipWithError("not every bundle was read");
     }
-    state.SetLabel(std::to_string(threads) + " threads");
+    state.SetLabel(threads ? std::to_string(threads) + " threads" : "default threads");
 }
 
 void BM_PopulateProductDictionary(benchmark::State& state)
 {
-    const auto& folders = fixture().folders;
+    const auto& f = fixture(sizeOf(state));
     for (auto _ : state) {
-        ProductTable table;
-        InstalledProducts products(&table, nullptr, nullptr);
-        PopulateProductDictionary(&products, folders);
-        if (products.getProductCount() != 1000)
+        auto table = std::make_unique<ProductTable>();
+        auto products = std::make_unique<InstalledProducts>(table.get(), nullptr, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        PopulateProductDictionary(products.get(), f.folders);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (products->getProductCount() != sizeOf(state))
             state.SkipWithError("not every product was made");
+        products.reset();  // the teardown is not part of the start
     }
 }
 
-BENCHMARK(BM_ReadBytesBaseline)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScanReading)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScanBundles)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PopulateProductDictionary)->Unit(benchmark::kMillisecond);
+void sizes(benchmark::internal::Benchmark* b, bool large)
+{
+    b->Unit(benchmark::kMillisecond);
+    for (const int n : {1000, 10000})
+        b->Arg(n);
+    if (large)
+        b->Arg(100000);
+}
+
+void threadsAndSizes(benchmark::internal::Benchmark* b, bool large)
+{
+    b->Unit(benchmark::kMillisecond);
+    for (const int t : {1, 2, 4, 8, 0})
+        b->Args({1000, t});
+    b->Args({10000, 0});
+    if (large)
+        b->Args({100000, 0});
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    bool large = false;
+    if (argc >= 2 && std::strcmp(argv[1], "--large") == 0) {
+        large = true;
+        for (int i = 2; i < argc; ++i)
+            argv[i - 1] = argv[i];
+        --argc;
+    }
     QApplication app(argc, argv);
+    sizes(benchmark::RegisterBenchmark("BM_ReadBytesBaseline", BM_ReadBytesBaseline), large);
+    sizes(benchmark::RegisterBenchmark("BM_ScanReadingOneByOne", BM_ScanReadingOneByOne), large);
+    threadsAndSizes(benchmark::RegisterBenchmark("BM_ScanBundles", BM_ScanBundles), large);
+    sizes(benchmark::RegisterBenchmark("BM_PopulateProductDictionary", BM_PopulateProductDictionary)->UseManualTime(), large);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

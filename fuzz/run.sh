@@ -1,7 +1,9 @@
 #!/bin/sh
-# Runs every fuzz target for a bounded time: run.sh BUILD_FOLDER SECONDS. Targets run side by side;
-# each keeps its corpus in fuzz/corpus-work/<target> (seeded from the project's own seeds) and
-# writes its findings and a log next to it.
+# Runs every fuzz target for a bounded time: run.sh BUILD_FOLDER SECONDS. Targets run side by side,
+# each at the longest input that suits it; for a fifth of the time the two property-list targets
+# also run on inputs past the reader's 1 MiB limit, in a corpus of their own. Each keeps its corpus
+# in fuzz/corpus-work/<target> (seeded from the project's own seeds) and writes its findings and a
+# log next to it.
 set -eu
 build=$(cd "$1" && pwd)
 seconds=${2:-60}
@@ -10,23 +12,33 @@ work="$here/corpus-work"
 seeds="$work/seeds"
 mkdir -p "$work"
 "$build/bin/make_fuzz_corpus" "$seeds"
+long=$((seconds / 5 > 0 ? seconds / 5 : 1))
 
+# run TARGET CORPUS MAX_LEN SECONDS: one bounded run in the background, logged as CORPUS.log.
 pids=
-for target in fuzz_info_plist fuzz_bundle_entry fuzz_four_char_code; do
-    mkdir -p "$work/$target" "$work/$target-findings"
+run() {
+    mkdir -p "$work/$2" "$work/$2-findings"
+    dict=
+    [ "$1" = fuzz_four_char_code ] || dict="-dict=$here/plist.dict"
     (
-        cd "$work/$target-findings"
-        "$build/bin/$target" "$work/$target" "$seeds" -max_total_time="$seconds" -max_len=4194304 \
-            -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 > "$work/$target.log" 2>&1
+        cd "$work/$2-findings"
+        "$build/bin/$1" "$work/$2" "$seeds" $dict -max_len="$3" -max_total_time="$4" \
+            -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 > "$work/$2.log" 2>&1
     ) &
     pids="$pids $!"
-done
+}
+run fuzz_info_plist fuzz_info_plist 65536 "$seconds"
+run fuzz_bundle_entry fuzz_bundle_entry 32768 "$seconds"
+run fuzz_four_char_code fuzz_four_char_code 64 "$seconds"
+run fuzz_info_plist fuzz_info_plist-long 1200000 "$long"
+run fuzz_bundle_entry fuzz_bundle_entry-long 1200000 "$long"
+
 status=0
 for p in $pids; do
     wait "$p" || status=1
 done
-for target in fuzz_info_plist fuzz_bundle_entry fuzz_four_char_code; do
-    echo "== $target"
-    grep -E 'stat::number_of_executed_units|stat::peak_rss_mb|cov:|ERROR|SUMMARY' "$work/$target.log" | tail -4
+for log in fuzz_info_plist fuzz_bundle_entry fuzz_four_char_code fuzz_info_plist-long fuzz_bundle_entry-long; do
+    echo "== $log"
+    grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec|stat::peak_rss_mb|ERROR|SUMMARY' "$work/$log.log" | tail -4
 done
 exit $status

@@ -75,6 +75,13 @@ AudioComponentRegistry AudioComponentRegistry::fromFolder(const std::filesystem:
     return registry;
 }
 
+AudioComponentRegistry AudioComponentRegistry::fromComponents(std::vector<RegisteredComponent> components)
+{
+    AudioComponentRegistry registry;
+    registry.components_ = std::move(components);
+    return registry;
+}
+
 AudioComponentRegistry::Component AudioComponentRegistry::findNext(Component after,
                                                                    const AudioComponentDescription& d) const
 {

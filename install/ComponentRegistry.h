@@ -37,6 +37,8 @@ public:
     using Component = const RegisteredComponent*;
 
     static AudioComponentRegistry fromFolder(const std::filesystem::path& componentsFolder);
+    // A registry of components read already, in this order.
+    static AudioComponentRegistry fromComponents(std::vector<RegisteredComponent> components);
 
     // The first component after `after` (or the first of all, for null) that matches; null when none.
     // 0 in type, subtype or manufacturer matches every value.

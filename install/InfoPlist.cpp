@@ -1,6 +1,7 @@
 #include "InfoPlist.h"
 
 #include "PlistNesting.h"
+#include "PlistTexts.h"
 
 #include <plist/plist.h>
 
@@ -12,15 +13,18 @@
 namespace rq {
 namespace {
 
-std::optional<std::string> readSmallRegularFile(const std::filesystem::path& file)
+std::optional<std::string> readSmallRegularFile(int dirFd, const char* file, ReadCost* cost)
 {
     // O_NONBLOCK: opening a FIFO must not wait for a writer.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::openat(dirFd, file, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
     std::optional<std::string> result;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) <= kMaxPlistBytes) {
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && static_cast<std::size_t>(st.st_size) > kMaxPlistBytes && cost)
+        cost->overLimit = true;
+    if (regular && static_cast<std::size_t>(st.st_size) <= kMaxPlistBytes) {
         std::string data(static_cast<std::size_t>(st.st_size), '\0');
         std::size_t got = 0;
         bool ok = true;
@@ -94,7 +98,10 @@ std::optional<PlistDict> PlistDict::parse(std::string_view data, ReadCost* cost)
         cost->bytes += data.size();
     if (data.empty() || data.size() > kMaxPlistBytes)
         return std::nullopt;
-    const std::optional<std::size_t> nodes = plistExpandedNodes(data);
+    bool overLimit = false;
+    const std::optional<std::size_t> nodes = plistExpandedNodes(data, kMaxPlistNesting, kMaxPlistNodes, &overLimit);
+    if (cost)
+        cost->overLimit = cost->overLimit || overLimit;
     if (!nodes)
         return std::nullopt;
     if (cost)
@@ -112,18 +119,43 @@ std::optional<PlistDict> PlistDict::parse(std::string_view data, ReadCost* cost)
 
 std::optional<PlistDict> readPlistFile(const std::filesystem::path& file, ReadCost* cost)
 {
-    const std::optional<std::string> data = readSmallRegularFile(file);
+    const std::optional<std::string> data = readSmallRegularFile(AT_FDCWD, file.c_str(), cost);
     if (!data)
         return std::nullopt;
     return PlistDict::parse(*data, cost);
 }
 
-std::optional<BundleInfo> readBundleInfo(const std::filesystem::path& entry, ReadCost* cost)
+std::optional<std::string> readInfoPlistBytes(int folderFd, const std::string& entryName, ReadCost* cost)
 {
-    const std::optional<PlistDict> dict = readPlistFile(entry / "Contents" / "Info.plist", cost);
+    return readSmallRegularFile(folderFd, (entryName + "/Contents/Info.plist").c_str(), cost);
+}
+
+std::optional<BundleInfo> bundleInfoFrom(std::string_view data, ReadCost* cost)
+{
+    if (const auto quick = readTopLevelTexts(data, {"CFBundleName", "CFBundleVersion"})) {
+        if (cost) {
+            cost->bytes += data.size();
+            cost->nodes += quick->nodes;
+        }
+        return BundleInfo{std::move(quick->values[0].text), std::move(quick->values[1].text)};
+    }
+    const std::optional<PlistDict> dict = PlistDict::parse(data, cost);
     if (!dict)
         return std::nullopt;
     return BundleInfo{dict->text("CFBundleName"), dict->text("CFBundleVersion")};
+}
+
+std::optional<BundleInfo> readBundleInfoAt(int folderFd, const std::string& entryName, ReadCost* cost)
+{
+    const std::optional<std::string> data = readInfoPlistBytes(folderFd, entryName, cost);
+    if (!data)
+        return std::nullopt;
+    return bundleInfoFrom(*data, cost);
+}
+
+std::optional<BundleInfo> readBundleInfo(const std::filesystem::path& entry, ReadCost* cost)
+{
+    return readBundleInfoAt(AT_FDCWD, entry.string(), cost);
 }
 
 }  // namespace rq

@@ -16,6 +16,7 @@ inline constexpr std::size_t kMaxPlistBytes = 1024 * 1024;
 struct ReadCost {
     std::size_t bytes = 0;
     std::size_t nodes = 0;
+    bool overLimit = false;  // left unread for its size, its depth or its node count
 };
 
 // A parsed property list whose root is a dictionary.
@@ -55,5 +56,14 @@ struct BundleInfo {
 
 // The Contents/Info.plist of one folder entry, or none when it cannot be read as a dictionary.
 std::optional<BundleInfo> readBundleInfo(const std::filesystem::path& entry, ReadCost* cost = nullptr);
+// The same for the entry named entryName of the folder open as folderFd.
+std::optional<BundleInfo> readBundleInfoAt(int folderFd, const std::string& entryName, ReadCost* cost = nullptr);
+// The same from the list's bytes: the two keys alone where that gives the library's answer, else
+// the library's full parse.
+std::optional<BundleInfo> bundleInfoFrom(std::string_view data, ReadCost* cost = nullptr);
+
+// The bytes of entryName/Contents/Info.plist in the folder open as folderFd (AT_FDCWD: entryName is
+// a path), under the same rules as readPlistFile.
+std::optional<std::string> readInfoPlistBytes(int folderFd, const std::string& entryName, ReadCost* cost = nullptr);
 
 }  // namespace rq

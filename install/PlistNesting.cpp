@@ -1,6 +1,7 @@
 #include "PlistNesting.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -8,7 +9,7 @@ namespace rq {
 namespace {
 
 // XML: every element counts, so the containers may nest maxDepth deep below <plist> with a leaf inside.
-std::optional<std::size_t> xmlNodes(std::string_view s, std::size_t maxDepth, std::size_t maxNodes)
+std::optional<std::size_t> xmlNodes(std::string_view s, std::size_t maxDepth, std::size_t maxNodes, bool& overLimit)
 {
     const std::size_t limit = maxDepth + 2;
     std::size_t depth = 0;
@@ -31,10 +32,12 @@ std::optional<std::size_t> xmlNodes(std::string_view s, std::size_t maxDepth, st
                 --depth;
             skipPast(">");
         } else {
-            // Find the tag's end outside quoted attribute values.
+            // Find the tag's end outside quoted attribute values; most tags quote nothing.
+            const std::size_t gt = std::min(s.find('>', i), s.size());
+            const bool quotes = std::memchr(s.data() + i, '"', gt - i) || std::memchr(s.data() + i, '\'', gt - i);
             char quote = 0;
-            std::size_t j = i;
-            for (; j < s.size(); ++j) {
+            std::size_t j = quotes ? i : gt;
+            for (; quotes && j < s.size(); ++j) {
                 if (quote) {
                     if (s[j] == quote)
                         quote = 0;
@@ -45,10 +48,10 @@ std::optional<std::size_t> xmlNodes(std::string_view s, std::size_t maxDepth, st
                 }
             }
             const bool selfClosing = j < s.size() && j > i && s[j - 1] == '/';
-            if (!selfClosing && ++depth > limit)
+            if ((!selfClosing && ++depth > limit) || ++elements > maxNodes) {
+                overLimit = true;
                 return std::nullopt;
-            if (++elements > maxNodes)
-                return std::nullopt;
+            }
             i = j;
         }
     }
@@ -62,14 +65,6 @@ struct BinaryTrailer {
     std::uint64_t topObject = 0;
     std::uint64_t offsetTable = 0;
 };
-
-std::uint64_t readBigEndian(std::string_view s, std::size_t at, unsigned width)
-{
-    std::uint64_t v = 0;
-    for (unsigned k = 0; k < width; ++k)
-        v = (v << 8) | static_cast<unsigned char>(s[at + k]);
-    return v;
-}
 
 // The references an object holds (array, set, dict), or none for a leaf. False when malformed.
 bool objectRefs(std::string_view s, const BinaryTrailer& t, std::uint64_t offset, std::vector<std::uint64_t>& refs)
@@ -110,7 +105,7 @@ bool objectRefs(std::string_view s, const BinaryTrailer& t, std::uint64_t offset
 }
 
 // Each reference is parsed into a node of its own, so shared objects multiply; bound the whole tree.
-std::optional<std::size_t> binaryNodes(std::string_view s, std::size_t maxDepth, std::size_t maxNodes)
+std::optional<std::size_t> binaryNodes(std::string_view s, std::size_t maxDepth, std::size_t maxNodes, bool& overLimit)
 {
     if (s.size() < 8 + 32)
         return std::nullopt;
@@ -148,7 +143,8 @@ std::optional<std::size_t> binaryNodes(std::string_view s, std::size_t maxDepth,
             return false;
         state[obj] = Open;
         stack.push_back({obj, refs, 0});
-        return stack.size() <= maxDepth + 1;
+        overLimit = stack.size() > maxDepth + 1;
+        return !overLimit;
     };
     if (!open(t.topObject))
         return std::nullopt;
@@ -167,11 +163,15 @@ std::optional<std::size_t> binaryNodes(std::string_view s, std::size_t maxDepth,
         for (const std::uint64_t c : f.refs) {
             d = std::max(d, depth[c] + 1);
             n += nodes[c];
-            if (n > maxNodes)
+            if (n > maxNodes) {
+                overLimit = true;
                 return std::nullopt;
+            }
         }
-        if (d > maxDepth)
+        if (d > maxDepth) {
+            overLimit = true;
             return std::nullopt;
+        }
         depth[f.obj] = d;
         nodes[f.obj] = n;
         state[f.obj] = Done;
@@ -182,11 +182,23 @@ std::optional<std::size_t> binaryNodes(std::string_view s, std::size_t maxDepth,
 
 }  // namespace
 
-std::optional<std::size_t> plistExpandedNodes(std::string_view data, std::size_t maxDepth, std::size_t maxNodes)
+std::uint64_t readBigEndian(std::string_view s, std::size_t at, unsigned width)
 {
-    if (data.substr(0, 8) == "bplist00")
-        return binaryNodes(data, maxDepth, maxNodes);
-    return xmlNodes(data, maxDepth, maxNodes);
+    std::uint64_t v = 0;
+    for (unsigned k = 0; k < width; ++k)
+        v = (v << 8) | static_cast<unsigned char>(s[at + k]);
+    return v;
+}
+
+std::optional<std::size_t> plistExpandedNodes(std::string_view data, std::size_t maxDepth, std::size_t maxNodes,
+                                              bool* overLimit)
+{
+    bool over = false;
+    const std::optional<std::size_t> nodes =
+        data.substr(0, 8) == "bplist00" ? binaryNodes(data, maxDepth, maxNodes, over) : xmlNodes(data, maxDepth, maxNodes, over);
+    if (overLimit)
+        *overLimit = over;
+    return nodes;
 }
 
 bool plistNestingWithin(std::string_view data, std::size_t maxDepth)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -16,9 +17,13 @@ inline constexpr std::size_t kMaxPlistNodes = std::size_t{1} << 14;
 
 // The nodes an XML or binary property list expands to when parsed, or none when it nests deeper
 // than maxDepth containers, expands past maxNodes or, for the binary form, its object references
-// are malformed or form a cycle. None means: do not parse.
+// are malformed or form a cycle. None means: do not parse. overLimit, when given, is set when the
+// answer is none because of the depth or the node limit.
 std::optional<std::size_t> plistExpandedNodes(std::string_view data, std::size_t maxDepth = kMaxPlistNesting,
-                                              std::size_t maxNodes = kMaxPlistNodes);
+                                              std::size_t maxNodes = kMaxPlistNodes, bool* overLimit = nullptr);
+
+// The unsigned big-endian number of width bytes at s[at] (the caller has checked the bounds).
+std::uint64_t readBigEndian(std::string_view s, std::size_t at, unsigned width);
 
 // True when plistExpandedNodes gives a count.
 bool plistNestingWithin(std::string_view data, std::size_t maxDepth = kMaxPlistNesting);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "FolderIndex.h"
 #include "PluginFolders.h"
 
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +32,34 @@ struct RemovalPlan {
     bool empty() const { return paths.empty(); }
 };
 
+// A product to plan for.
+struct PlannedProduct {
+    std::string name;         // the exact bytes of its CFBundleName
+    std::string listedEntry;  // the VST entry a scan listed it from, or empty
+};
+
 // The bundle paths of the named products: for each name, the first bundle carrying it in each
 // folder. A bundle in a folder that is not safe to work in is kept, with the reason.
 RemovalPlan planRemoval(const std::vector<std::string>& names, const PluginFolders& folders);
+// The same, where a product's VST bundle is the entry it was listed from while that entry still
+// carries its name (so the bundle shown is the one removed); otherwise it is looked up.
+RemovalPlan planRemoval(const std::vector<PlannedProduct>& products, const PluginFolders& folders);
+
+// A product's own VST entry, read already.
+struct ListedEntry {
+    std::filesystem::path entry;
+    EntryFacts facts;
+};
+
+// What the planning reads: the three folders' indexes (VST, AAX, Components) and, for a folder
+// that is not safe to work in, why (empty for one that is).
+struct PlanSources {
+    std::array<FolderIndex*, 3> folders{};
+    std::array<std::string, 3> unsafe;
+};
+
+// The planning on sources made by the caller; listed[i], when given, is product i's VST entry.
+RemovalPlan planRemoval(const std::vector<std::string>& names, const std::vector<std::optional<ListedEntry>>& listed,
+                        PlanSources& sources);
 
 }  // namespace rq

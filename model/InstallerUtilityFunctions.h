@@ -4,6 +4,7 @@
 // folder, the search of one folder for a bundle name, the removal of products' bundles, and the
 // four-character codes with the component walk.
 
+#include "install/BundleScan.h"
 #include "install/ComponentRegistry.h"
 #include "install/FourCharCode.h"
 #include "install/PluginFolders.h"
@@ -25,12 +26,15 @@ class InstalledProducts;
 class Product;
 
 // Fills the collection from the VST folder: one product per CFBundleName, the later entry in
-// listing order replacing an earlier one of the same name. Entries without a text CFBundleName are
-// passed over; a missing text CFBundleVersion shows as an empty version. The folder is read within
-// a budget (see ScanBudget): a hostile folder yields the products found before it ran out. A VST
-// folder that is not safe to work in lists nothing, and refused (when given) says why.
+// listing order replacing an earlier one of the same name, each product knowing the entry it was
+// listed from. Entries without a text CFBundleName are passed over; a missing text CFBundleVersion
+// shows as an empty version. The folder is read within a budget (see ScanBudget): a hostile folder
+// yields the products found before it ran out, leftOut (when given) gets how many entries a limit
+// left out, and once a removal is over the collection lists those that then fit. A VST folder that
+// is not safe to work in lists nothing, and refused (when given) says why.
 void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders = PluginFolders::fixed(),
-                               std::string* refused = nullptr);
+                               std::string* refused = nullptr, std::size_t* leftOut = nullptr,
+                               const ScanBudget& budget = {});
 
 // The first entry of folder, in listing order, whose CFBundleName equals name exactly.
 std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::path& folder, const QString& name);

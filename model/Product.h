@@ -29,6 +29,10 @@ public:
     const QString& getName() const { return name; }
     // The exact bytes of its CFBundleName: what finds its bundles.
     const std::string& getBundleName() const { return bundleName_; }
+    // The VST entry the scan listed it from (empty when it was not listed by a scan): the bundle
+    // its removal takes, while that entry still carries its name.
+    const std::string& getListedEntry() const { return listedEntry_; }
+    void setListedEntry(std::string entry) { listedEntry_ = std::move(entry); }
     bool getSelectedState() const { return isSelected; }
     // The tick box's action: the opposite of the stored tick.
     void select();
@@ -55,6 +59,7 @@ private:
     InstalledProducts* parent;
     QString name;
     std::string bundleName_;
+    std::string listedEntry_;
     QString version;      // only until the version text is made
     QCheckBox* aButton;   // owned by this row as a child widget; null until the row is made
     bool isSelected = false;

@@ -108,6 +108,8 @@ void InstalledProducts::removeSelectedProducts(const RemovalPlan* plan)
             putIn(std::move(entry.first), std::move(entry.second));
     }
     sortedValid_ = false;
+    if (over && relister_)
+        relister_(*this);
 }
 
 qint64 InstalledProducts::getProductCount() const { return static_cast<qint64>(myDict.size()); }

@@ -31,6 +31,9 @@ public:
     // What removing these products would take from the disk.
     using Planner = std::function<RemovalPlan(const std::vector<Product*>& products)>;
 
+    // Lists the bundles of the folder that the collection does not hold yet.
+    using Relister = std::function<void(InstalledProducts& products)>;
+
     InstalledProducts(ProductTable* tableView, SelectionListener* parent, Deleter deleter, Planner planner = {});
     ~InstalledProducts() override;
     InstalledProducts(const InstalledProducts&) = delete;
@@ -49,6 +52,9 @@ public:
     void removeSelectedProducts(const RemovalPlan* plan = nullptr);
     // What became of the last removal.
     const RemovalOutcome& lastRemoval() const { return lastRemoval_; }
+    // Called once each removal is over, when the scan that filled the collection left bundles out:
+    // with the listed ones gone, those come into the list.
+    void setRelister(Relister relister) { relister_ = std::move(relister); }
     qint64 getProductCount() const;
     // Kept as ticks change, as products come in and as they leave: no walk of the mapping.
     qint64 getSelectedCount() const;
@@ -83,6 +89,7 @@ private:
 
     Deleter deleter_;
     Planner planner_;
+    Relister relister_;
     RemovalOutcome lastRemoval_;
     std::vector<Product*> sorted_;  // row order, kept until the mapping changes
     bool sortedValid_ = false;

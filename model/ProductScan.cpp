@@ -7,11 +7,13 @@
 #include "model/Product.h"
 #include "model/ProductDictionary.h"
 
+#include <map>
+
 namespace rq {
 namespace {
 
 // The VST folder's bundles, when it is safe to work in; otherwise none, and why.
-std::vector<ScannedBundle> vstBundles(const PluginFolders& folders, std::string* refused)
+BundleScan vstBundles(const PluginFolders& folders, std::string* refused, const ScanBudget& budget = {})
 {
     const FolderTrust trust = checkFolderTrust(folders.vst, folders.owner);
     if (!trust.trusted) {
@@ -19,22 +21,49 @@ std::vector<ScannedBundle> vstBundles(const PluginFolders& folders, std::string*
             *refused = trust.why;
         return {};
     }
-    return scanBundles(folders.vst);
+    return scanBundles(folders.vst, budget);
+}
+
+// Stores the scanned bundle's product; with onlyNew, only when no product of its name is held.
+void addProduct(InstalledProducts& products, ScannedBundle& bundle, bool onlyNew)
+{
+    BundleInfo& info = bundle.info;
+    // Only the display text carries replacement characters; the bytes find the bundles.
+    const QString name = QString::fromStdString(*info.name);
+    if (onlyNew && products.productFor(name))
+        return;
+    const QString version = QString::fromStdString(info.version.value_or(std::string()));
+    auto product = std::make_unique<Product>(name, version, &products, std::move(*info.name));
+    product->setListedEntry(std::move(bundle.entry));
+    products.setValue(std::move(product), name);
+}
+
+// After a removal: the bundles that the collection does not hold, as a scan now finds them (the
+// later of two with one name, as at start).
+void listMissing(InstalledProducts& products, const PluginFolders& folders, const ScanBudget& budget)
+{
+    BundleScan scan = vstBundles(folders, nullptr, budget);
+    std::map<QString, ScannedBundle*> missing;
+    for (ScannedBundle& bundle : scan.bundles)
+        if (bundle.info.name && !products.productFor(QString::fromStdString(*bundle.info.name)))
+            missing[QString::fromStdString(*bundle.info.name)] = &bundle;
+    for (auto& [name, bundle] : missing)
+        addProduct(products, *bundle, true);
 }
 
 }  // namespace
 
-void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders, std::string* refused)
+void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders, std::string* refused,
+                               std::size_t* leftOut, const ScanBudget& budget)
 {
-    for (const ScannedBundle& bundle : vstBundles(folders, refused)) {
-        const BundleInfo& info = bundle.info;
-        if (!info.name)
-            continue;
-        // Only the display text carries replacement characters; the bytes find the bundles.
-        const QString name = QString::fromStdString(*info.name);
-        const QString version = QString::fromStdString(info.version.value_or(std::string()));
-        products->setValue(std::make_unique<Product>(name, version, products, *info.name), name);
-    }
+    BundleScan scan = vstBundles(folders, refused, budget);
+    for (ScannedBundle& bundle : scan.bundles)
+        if (bundle.info.name)
+            addProduct(*products, bundle, false);
+    if (leftOut)
+        *leftOut = scan.leftOut;
+    if (scan.leftOut > 0)
+        products->setRelister([folders, budget](InstalledProducts& p) { listMissing(p, folders, budget); });
 }
 
 std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::path& folder, const QString& name)
@@ -45,19 +74,19 @@ std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::
 std::vector<ListedBundle> installedBundles(const PluginFolders& folders)
 {
     std::vector<ListedBundle> names;
-    for (const ScannedBundle& bundle : vstBundles(folders, nullptr))
+    for (const ScannedBundle& bundle : vstBundles(folders, nullptr).bundles)
         if (bundle.info.name)
-            names.push_back({*bundle.info.name, bundle.entry.string()});
+            names.push_back({*bundle.info.name, bundle.entry});
     return names;
 }
 
 RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFolders& folders)
 {
-    std::vector<std::string> names;
-    names.reserve(products.size());
+    std::vector<PlannedProduct> planned;
+    planned.reserve(products.size());
     for (const Product* product : products)
-        names.push_back(product->getBundleName());
-    return planRemoval(names, folders);
+        planned.push_back({product->getBundleName(), product->getListedEntry()});
+    return planRemoval(planned, folders);
 }
 
 RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folders, const PathRemover& remove,

@@ -1,5 +1,8 @@
 #include "support/CaseNames.h"
 #include "support/MainViewFixture.h"
+#include "support/PlistBytes.h"
+#include "install/InfoPlist.h"
+#include "install/PlistNesting.h"
 #include "ui/toolkit/Colours.h"
 #include "ui/toolkit/FlippedFrame.h"
 #include "ui/toolkit/Fonts.h"
@@ -132,6 +135,23 @@ TEST(MainView, NoProducts)
     clickTickAll(f);
     EXPECT_FALSE(f.selectAll()->isChecked()) << "no product sends a notice back to tick it again";
     EXPECT_FALSE(f.view->isAllSelected());
+}
+
+TEST(MainView, EntriesALimitLeftOutAreCountedInANoticeOnceTheWindowIsUp)
+{
+    MainViewFixture f({"Echo", "Tape"}, false, [](const PluginFolders& folders) {
+        writeFile(folders.vst / "Large.vst/Contents/Info.plist",
+                  xmlDict("<key>CFBundleName</key><string>" + std::string(kMaxPlistBytes, 'x') + "</string>\n"));
+        writeFile(folders.vst / "Deep.vst/Contents/Info.plist", deepXml(kMaxPlistNesting + 1));
+        writeFile(folders.vst / "Broken.vst/Contents/Info.plist", "no list, no limit");
+    });
+    EXPECT_TRUE(f.alerts->asked.empty()) << "not while the window is being built";
+    EXPECT_EQ(f.counter(), "2 Installed Products Found");
+    QTRY_COMPARE(f.alerts->asked.size(), std::size_t{1});
+    const Alert& notice = f.alerts->asked.front();
+    EXPECT_EQ(notice.messageText, "Not every plug-in is listed");
+    EXPECT_TRUE(notice.informativeText.startsWith("2 entries of " + QString::fromStdString(f.folders.vst.string()) + " are not listed"))
+        << notice.informativeText.toStdString();
 }
 
 TEST(MainView, TickingOneByOneUntilAll)

@@ -103,6 +103,46 @@ TEST(RemovalPlan, ReadsEachInfoPlistAtMostOnceAndMatchesFreshSearches)
     EXPECT_EQ(plan.paths, fresh);
 }
 
+// The bundle a product was listed from is the one planned, while it still carries the product's
+// name; otherwise the VST folder is searched as for a product given by name alone.
+struct ListedCase {
+    const char* title;
+    const char* listed;    // the entry the product was listed from, below the VST folder ("" for none)
+    const char* planned;   // the VST entry planned, or "" for none
+    const char* outside;   // when set, the listed entry is this one outside the folders
+};
+
+const ListedCase kListedCases[] = {
+    {"The listed entry of two with one name", "Two.vst", "Two.vst", nullptr},
+    {"The other listed entry of two with one name", "One.vst", "One.vst", nullptr},
+    {"No listed entry: the first in listing order", "", "first", nullptr},
+    {"A listed entry that now carries another name: looked up", "Other.vst", "first", nullptr},
+    {"A listed entry that is gone: looked up", "Gone.vst", "first", nullptr},
+    {"A listed entry outside the VST folder: looked up", "", "first", "Elsewhere.vst"},
+};
+
+class ListedRows : public ::testing::TestWithParam<ListedCase> {};
+
+TEST_P(ListedRows, PlansTheListedBundleWhileItCarriesTheName)
+{
+    const ListedCase& c = GetParam();
+    TempTree tree;
+    const PluginFolders f = tree.makeFolders();
+    writeBundle(f.vst / "One.vst", "Same", "1.0");
+    writeBundle(f.vst / "Two.vst", "Same", "2.0");
+    writeBundle(f.vst / "Other.vst", "Other", "1.0");
+    writeBundle(f.aax / "Same.aaxplugin", "Same", "1.0");
+    writeBundle(tree / "Elsewhere.vst", "Same", "1.0");
+    const std::vector<std::string> order = rawListing(f.vst);
+    const std::string first = *std::find_if(order.begin(), order.end(), [](const std::string& n) { return n != "Other.vst"; });
+    const std::string listed = c.outside ? (tree / c.outside).string() : *c.listed ? (f.vst / c.listed).string() : "";
+    const RemovalPlan plan = planRemoval(std::vector<PlannedProduct>{{"Same", listed}}, f);
+    const std::string planned = std::string(c.planned) == "first" ? first : c.planned;
+    EXPECT_EQ(plan.paths, (std::vector<std::string>{(f.vst / planned).string(), (f.aax / "Same.aaxplugin").string()}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RemovalPlan, ListedRows, ::testing::ValuesIn(kListedCases), ByTitle());
+
 TEST(DeleteProducts, AnEmptyPlanStartsNothingAndTheRestGoInOneRemoval)
 {
     ThreeFolders t;

@@ -55,7 +55,7 @@ std::vector<std::string> namesOf(const std::vector<ScannedBundle>& found)
     std::vector<std::string> names;
     for (const auto& b : found) {
         names.push_back(b.info.name.value_or(""));
-        EXPECT_EQ(b.entry.filename().string(), names.back() + ".vst");
+        EXPECT_EQ(std::filesystem::path(b.entry).filename().string(), names.back() + ".vst");
     }
     return names;
 }
@@ -112,8 +112,11 @@ TEST_P(ScanWithin, FindsWhatOneByOneFindsUpToTheCut)
     const Folder::Expected expected = folder.readOneByOne();
     ASSERT_EQ(expected.names.size(), static_cast<std::size_t>(kBundles));
     const auto [budget, fit] = budgetCase.make(expected);
-    for (int run = 0; run < 3; ++run)  // the threads race differently each time; the answer does not
-        EXPECT_EQ(namesOf(scanBundles(folder.vst, budget, threads)), foundIn(expected, fit)) << budgetCase.title;
+    for (int run = 0; run < 3; ++run) {  // the threads race differently each time; the answer does not
+        const BundleScan scan = scanBundles(folder.vst, budget, threads);
+        EXPECT_EQ(namesOf(scan.bundles), foundIn(expected, fit)) << budgetCase.title;
+        EXPECT_EQ(scan.leftOut, kBundles - fit) << "every entry past the cut is counted, with an Info.plist or not";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Budgets, ScanWithin,
@@ -129,7 +132,27 @@ INSTANTIATE_TEST_SUITE_P(Budgets, ScanWithin,
 TEST(ScanWithin, MissingFolderIsEmpty)
 {
     TempTree tree;
-    EXPECT_TRUE(scanBundles(tree / "missing").empty());
+    const BundleScan scan = scanBundles(tree / "missing");
+    EXPECT_TRUE(scan.bundles.empty());
+    EXPECT_EQ(scan.leftOut, 0u);
+}
+
+// Entries that a per-file limit leaves out are counted; entries that are no bundle at all are not.
+TEST(ScanWithin, ListsOverTheFileLimitsAreCountedAsLeftOut)
+{
+    TempTree tree;
+    const auto vst = tree / "VST";
+    writeBundle(vst / "Good.vst", "Good", "1.0");
+    writeFile(vst / "Large.vst/Contents/Info.plist",
+              xmlDict("<key>CFBundleName</key><string>" + std::string(kMaxPlistBytes, 'x') + "</string>\n"));
+    writeFile(vst / "Deep.vst/Contents/Info.plist", deepXml(kMaxPlistNesting + 1));
+    writeFile(vst / "DeepBinary.vst/Contents/Info.plist", deepBinary(kMaxPlistNesting + 1));
+    writeFile(vst / "Broken.vst/Contents/Info.plist", "not a list");
+    writeFile(vst / "Cycle.vst/Contents/Info.plist", binaryArrays({{1}, {0}}));
+    std::filesystem::create_directories(vst / "Empty.vst");
+    const BundleScan scan = scanBundles(vst);
+    EXPECT_EQ(namesOf(scan.bundles), std::vector<std::string>{"Good"});
+    EXPECT_EQ(scan.leftOut, 3u);
 }
 
 // A binary list of `levels` arrays, each holding the next twice: 2^levels - 1 nodes from a few bytes.

@@ -104,6 +104,39 @@ TEST(Scan, EntriesThatFallShortBesideGoodOnes)
     EXPECT_EQ(version->string(), QString());
 }
 
+// Bundles past the entry budget are counted, and once a removal is over those that then fit come
+// into the list, so the counter only reads "No Installed Products Found" when none remain.
+TEST(Scan, EntriesPastTheBudgetAreCountedAndListedOnceARemovalMakesRoom)
+{
+    TempTree tree;
+    const auto folders = tree.makeFolders();
+    for (int i = 0; i < 25; ++i)
+        writeBundle(folders.vst / ("P" + std::to_string(i) + ".vst"), "P" + std::to_string(i), "1." + std::to_string(i));
+    const PathRemover deleting = [](const std::vector<std::string>& paths, const RemovalWatch&) {
+        for (const std::string& p : paths)
+            std::filesystem::remove_all(p);
+        return RemovalOutcome::allRemoved(paths);
+    };
+    ProductTable table;
+    InstalledProducts products(&table, nullptr, [&](const std::vector<Product*>& list, const RemovalPlan*) {
+        return deleteProducts(list, folders, deleting);
+    });
+    std::size_t leftOut = 0;
+    PopulateProductDictionary(&products, folders, nullptr, &leftOut, ScanBudget{10, ScanBudget{}.bytes, ScanBudget{}.nodes});
+    EXPECT_EQ(products.getProductCount(), 10);
+    EXPECT_EQ(leftOut, 15u);
+    for (const auto& [listed, onDisk] : {std::pair{10, 15}, std::pair{5, 5}, std::pair{0, 0}}) {
+        products.selectAllProducts(1);
+        products.removeSelectedProducts();
+        EXPECT_EQ(products.getProductCount(), listed);
+        EXPECT_EQ(static_cast<int>(listVisibleEntries(folders.vst).size()), onDisk);
+        for (const QString& key : products.allKeys()) {
+            const std::filesystem::path entry = products.productFor(key)->getListedEntry();
+            EXPECT_EQ(entry, folders.vst / (key.toStdString() + ".vst")) << "a product listed afresh knows its entry";
+        }
+    }
+}
+
 struct SoughtCase {
     const char* title;
     const char* sought;

@@ -132,4 +132,13 @@ Alert unsafeFolderNotice(const QString& folder, const QString& why)
                       .arg(folder, why));
 }
 
+Alert leftOutNotice(const QString& folder, std::size_t count)
+{
+    const QString entries = count == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(count);
+    return notice(QStringLiteral("Not every plug-in is listed"),
+                  QStringLiteral("%1 of %2 %3 not listed: the folder holds more, or larger, bundles than the window "
+                                 "reads. Once a removal is over, the list takes in those that then fit.")
+                      .arg(entries, folder, count == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+}
+
 }  // namespace rq

@@ -5,6 +5,7 @@
 #include "install/RemovalReport.h"
 
 #include <QString>
+#include <cstddef>
 #include <optional>
 
 namespace rq {
@@ -22,5 +23,8 @@ Alert unsafeFolderNotice(const QString& folder, const QString& why);
 
 // What the window says at start when an interrupted removal left bundles waiting to be deleted.
 Alert interruptedRemovalNotice(std::size_t waiting);
+
+// What the window says when limits left count entries of the VST folder out of the list.
+Alert leftOutNotice(const QString& folder, std::size_t count);
 
 }  // namespace rq

@@ -74,13 +74,17 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
         },
         [folders](const std::vector<Product*>& list) { return planProducts(list, folders); });
     std::string refused;
-    PopulateProductDictionary(productDictionary.get(), folders, &refused);
+    std::size_t leftOut = 0;
+    PopulateProductDictionary(productDictionary.get(), folders, &refused, &leftOut);
     // Said once the window is up, not while it is being built.
     const auto sayOnceUp = [this](const Alert& notice) {
         QTimer::singleShot(0, this, [this, notice] { alertRunner().runModal(notice, this); });
     };
+    const QString vst = QString::fromStdString(folders.vst.string());
     if (!refused.empty())
-        sayOnceUp(unsafeFolderNotice(QString::fromStdString(folders.vst.string()), QString::fromStdString(refused)));
+        sayOnceUp(unsafeFolderNotice(vst, QString::fromStdString(refused)));
+    else if (leftOut > 0)
+        sayOnceUp(leftOutNotice(vst, leftOut));
     if (const std::size_t waiting = bundlesLeftByInterruptedRemovals(folders))
         sayOnceUp(interruptedRemovalNotice(waiting));
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,10 +37,14 @@ struct MainViewFixture {
     Window window;
     RemoveQuorvane* view = nullptr;
 
-    explicit MainViewFixture(const std::vector<std::string>& names, bool realAlerts = false)
+    // arrange, when given, adds to the folders before the window reads them.
+    explicit MainViewFixture(const std::vector<std::string>& names, bool realAlerts = false,
+                             const std::function<void(const PluginFolders&)>& arrange = {})
     {
         for (const std::string& n : names)
             writeBundle(folders.vst / (n + ".vst"), n, "v" + n);
+        if (arrange)
+            arrange(folders);
         MainViewServices services;
         services.folders = folders;
         services.remover = [this](const std::vector<std::string>& paths, const RemovalWatch&) {

@@ -9,7 +9,57 @@ void putBigEndian(std::string& out, std::uint64_t v, unsigned width)
         out.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));
 }
 
+// The offset table and trailer after the objects written so far.
+std::string withTrailer(std::string out, const std::vector<std::uint64_t>& offsets, unsigned offsetSize, unsigned refSize,
+                        std::uint32_t top)
+{
+    const std::uint64_t table = out.size();
+    for (const std::uint64_t o : offsets)
+        putBigEndian(out, o, offsetSize);
+    out.append(6, '\0');
+    out.push_back(static_cast<char>(offsetSize));
+    out.push_back(static_cast<char>(refSize));
+    putBigEndian(out, offsets.size(), 8);
+    putBigEndian(out, top, 8);
+    putBigEndian(out, table, 8);
+    return out;
+}
+
 }  // namespace
+
+std::string binaryObjects(const std::vector<std::string>& objects, std::uint32_t top)
+{
+    std::string out = "bplist00";
+    std::vector<std::uint64_t> offsets;
+    for (const std::string& o : objects) {
+        offsets.push_back(out.size());
+        out += o;
+    }
+    return withTrailer(std::move(out), offsets, 2, 1, top);
+}
+
+std::string asciiObject(const std::string& text)
+{
+    return static_cast<char>(0x50 | text.size()) + text;
+}
+
+std::string utf16Object(const std::vector<std::uint16_t>& units)
+{
+    std::string o(1, static_cast<char>(0x60 | units.size()));
+    for (const std::uint16_t u : units)
+        putBigEndian(o, u, 2);
+    return o;
+}
+
+std::string dictObject(const std::vector<std::pair<std::uint8_t, std::uint8_t>>& entries)
+{
+    std::string o(1, static_cast<char>(0xD0 | entries.size()));
+    for (const auto& e : entries)
+        o.push_back(static_cast<char>(e.first));
+    for (const auto& e : entries)
+        o.push_back(static_cast<char>(e.second));
+    return o;
+}
 
 std::string binaryArrays(const std::vector<std::vector<std::uint32_t>>& objects, std::uint32_t top)
 {
@@ -29,16 +79,7 @@ std::string binaryArrays(const std::vector<std::vector<std::uint32_t>>& objects,
         for (const std::uint32_t r : refs)
             putBigEndian(out, r, refSize);
     }
-    const std::uint64_t table = out.size();
-    for (const std::uint64_t o : offsets)
-        putBigEndian(out, o, offsetSize);
-    out.append(6, '\0');
-    out.push_back(static_cast<char>(offsetSize));
-    out.push_back(static_cast<char>(refSize));
-    putBigEndian(out, objects.size(), 8);
-    putBigEndian(out, top, 8);
-    putBigEndian(out, table, 8);
-    return out;
+    return withTrailer(std::move(out), offsets, offsetSize, refSize, top);
 }
 
 std::string deepBinary(std::uint32_t depth)
