@@ -96,66 +96,48 @@ TEST(RemovalWindow, TheDetailsListExactlyWhatTheScriptReceives)
     EXPECT_EQ(v.counter(), "1 Installed Products Found");
 }
 
-TEST(RemovalWindow, ABundleThatCannotBeRemovedBringsItsProductBackAndIsNamed)
+// What will not go is named, and whether its product is listed again: a locked bundle that never
+// leaves its folder, one whose locked file is found only once it is in staging (it goes back to its
+// folder, so that what the window lists is what is on disk), and a component left after its
+// product's VST bundle went.
+TEST(RemovalWindow, WhatWillNotGoIsNamedWithWhetherItsProductIsListedAgain)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "marking a folder immutable needs root";
+        GTEST_SKIP() << "marking files immutable needs root";
     RealRemovalView v([](ScriptTree& t) {
-        writeBundle(t.f.vst / "Stuck.vst", "Stuck", "1.0");
-        writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
-    });
-    const std::string stuck = (v.t.f.vst / "Stuck.vst").string();
-    if (runProgram({"/usr/bin/chattr", "+i", stuck}).exitCode != 0)
-        GTEST_SKIP() << "this file system has no immutable flag";
-    v.tick("Stuck");
-    v.tick("Echo");
-    v.removeTicked();
-    runProgram({"/usr/bin/chattr", "-i", stuck});
-    ASSERT_EQ(v.alerts->asked.size(), 2u) << "the window says what remains";
-    const Alert& report = v.alerts->asked.back();
-    EXPECT_EQ(report.messageText, "1 bundle was not removed");
-    EXPECT_TRUE(report.informativeText.startsWith("Still on disk, and their products are listed again:\n" +
-                                                  QString::fromStdString(stuck) + ": Operation not permitted"))
-        << report.informativeText.toStdString();
-    EXPECT_EQ(report.buttons, QStringList{"OK"});
-    EXPECT_EQ(v.listed(), QStringList{"Stuck"});
-    EXPECT_EQ(v.counter(), "1 Installed Products Found");
-}
-
-// Files that will not go are found only once a bundle is in staging: it goes back to its folder, so
-// that what the window lists is what is on disk; and what remains of a product no longer listed is
-// named as such.
-TEST(RemovalWindow, WhatALockedFileKeepsIsSaidWhereItIsAndWhetherItsProductIsListed)
-{
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "marking a file immutable needs root";
-    RealRemovalView v([](ScriptTree& t) {
-        writeBundle(t.f.vst / "Stuck.vst", "Stuck", "1.0");
-        writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
+        for (const char* name : {"Stuck", "Back", "Echo"})
+            writeBundle(t.f.vst / (std::string(name) + ".vst"), name, "1.0");
         writeBundle(t.f.components / "Echo.component", "Echo", "1.0");
     });
-    const auto plist = v.t.f.vst / "Stuck.vst/Contents/Info.plist";
-    const auto component = v.t.f.components / "Echo.component/Contents/Info.plist";
-    if (runProgram({"/usr/bin/chattr", "+i", plist.string()}).exitCode != 0)
-        GTEST_SKIP() << "this file system has no immutable flag";
-    runProgram({"/usr/bin/chattr", "+i", component.string()});
-    v.tick("Stuck");
-    v.tick("Echo");
+    const auto stuck = v.t.f.vst / "Stuck.vst";
+    const auto back = v.t.f.vst / "Back.vst";
+    const auto component = v.t.f.components / "Echo.component";
+    const std::vector<std::filesystem::path> locked{stuck, back / "Contents/Info.plist", component / "Contents/Info.plist"};
+    for (const auto& p : locked)
+        if (runProgram({"/usr/bin/chattr", "+i", p.string()}).exitCode != 0)
+            GTEST_SKIP() << "this file system has no immutable flag";
+    for (const char* name : {"Stuck", "Back", "Echo"})
+        v.tick(name);
     v.removeTicked();
-    runProgram({"/usr/bin/chattr", "-i", plist.string()});
-    runProgram({"/usr/bin/chattr", "-i", component.string()});
-    EXPECT_EQ(v.listed(), QStringList{"Stuck"}) << "back in its folder, so listed again";
-    EXPECT_TRUE(std::filesystem::exists(plist));
-    ASSERT_EQ(v.alerts->asked.size(), 2u);
-    const QString said = v.alerts->asked.back().informativeText;
-    const QStringList lines = said.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 4) << said.toStdString();
+    for (const auto& p : locked)
+        runProgram({"/usr/bin/chattr", "-i", p.string()});
+
+    EXPECT_EQ(v.listed(), (QStringList{"Back", "Stuck"})) << "both are still in their folder";
+    EXPECT_EQ(v.counter(), "2 Installed Products Found");
+    EXPECT_TRUE(std::filesystem::exists(back / "Contents/Info.plist"));
+    ASSERT_EQ(v.alerts->asked.size(), 2u) << "the window says what remains";
+    const Alert& report = v.alerts->asked.back();
+    EXPECT_EQ(report.messageText, "3 bundles were not removed");
+    EXPECT_EQ(report.buttons, QStringList{"OK"});
+    const QStringList lines = report.informativeText.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 5) << report.informativeText.toStdString();
+    const auto path = [](const std::filesystem::path& p) { return QString::fromStdString(p.string()); };
     EXPECT_EQ(lines[0], "Still on disk, and their products are listed again:");
-    EXPECT_TRUE(lines[1].startsWith(QString::fromStdString((v.t.f.vst / "Stuck.vst").string()) + ": ")) << said.toStdString();
-    EXPECT_EQ(lines[2], "Still on disk, though their products are not listed:");
-    EXPECT_TRUE(lines[3].startsWith(QString::fromStdString((v.t.f.components / "Echo.component").string()) + ": "))
-        << said.toStdString();
-    EXPECT_EQ(v.alerts->asked.back().messageText, "2 bundles were not removed");
+    EXPECT_TRUE(lines.mid(1, 2).contains(path(stuck) + ": Operation not permitted (locked: `chattr -i` unlocks it)"))
+        << report.informativeText.toStdString();
+    EXPECT_EQ(lines.mid(1, 2).filter(path(back) + ": ").size(), 1) << report.informativeText.toStdString();
+    EXPECT_EQ(lines[3], "Still on disk, though their products are not listed:");
+    EXPECT_TRUE(lines[4].startsWith(path(component) + ": ")) << report.informativeText.toStdString();
 }
 
 // Runs for real only in a private mount namespace (ctest starts it in one as root; see
