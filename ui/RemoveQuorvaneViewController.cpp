@@ -51,6 +51,7 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     rowHeight = 28;
     tableView = new ProductTable(this);
     tableView->setObjectName(QStringLiteral("tableView"));
+    tableView->setAccessibleName(QStringLiteral("Installed products"));
     tableView->setGeometry(0, 0, 480, 1600);
     const PluginFolders folders = services_.folders;
     const PathRemover remover = services_.remover;

@@ -142,25 +142,45 @@ class Reader:
             time.sleep(0.05)
         return None
 
-    def walk(self, node, depth=0):
-        """Every node below node, as (depth, role name, name, states); nodes that vanish are passed."""
-        found = []
+    def walk(self, node):
+        """Every node below node, as a reader walks it: each node's role, name, description, states
+        and children, and one child just past the end, as a reader asks whose count is out of date.
+        A node that vanishes meanwhile is passed over, as a reader passes it."""
         try:
-            role = node.getRoleName()
-            name = node.name
-            states = node.getState().getStates()
+            seen = Node(node.getRoleName(), node.name, node.description,
+                        {s.value_nick for s in node.getState().getStates()})
             count = node.childCount
         except Exception:
-            return found
-        found.append((depth, role, name, states))
+            return None
         for i in range(count + 1):
             try:
                 child = node.getChildAtIndex(i)
             except Exception:
                 continue
-            if child is not None:
-                found.extend(self.walk(child, depth + 1))
-        return found
+            if child is not None and i < count:
+                below = self.walk(child)
+                if below is not None:
+                    seen.children.append(below)
+        return seen
+
+
+class Node:
+    def __init__(self, role, name, description, states):
+        self.role, self.name, self.description, self.states = role, name, description, states
+        self.children = []
+
+    def all(self):
+        yield self
+        for child in self.children:
+            yield from child.all()
+
+    def find(self, role, name=None):
+        return [n for n in self.all() if n.role == role and (name is None or n.name == name)]
+
+    def dump(self, depth=0):
+        print("%s%s %r %r %s" % ("  " * depth, self.role, self.name, self.description, sorted(self.states)))
+        for child in self.children:
+            child.dump(depth + 1)
 
 
 def run(driver, products, failing, reader):
@@ -191,6 +211,11 @@ def run(driver, products, failing, reader):
                 line = line.decode()
                 if line.startswith("ready "):
                     steps.append(line[6:])
+                    if os.environ.get("RQ_SCREEN_READER_DUMP"):
+                        print("== " + line[6:])
+                        seen = reader.walk(app)
+                        if seen:
+                            seen.dump()
                     try:
                         child.stdin.write(b"next\n")
                         child.stdin.flush()

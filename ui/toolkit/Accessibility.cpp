@@ -53,6 +53,18 @@ private:
     }
 };
 
+// A label: its text is its name. The tooltip that shows a text cut short in full is that same text,
+// not a description to be read out after it.
+class TextAccessible : public QAccessibleWidget {
+public:
+    explicit TextAccessible(TextView* view) : QAccessibleWidget(view, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Description ? widget()->accessibleDescription() : QAccessibleWidget::text(t);
+    }
+};
+
 class TableAccessible : public QAccessibleWidget {
 public:
     explicit TableAccessible(ProductTable* table) : QAccessibleWidget(table, QAccessible::List) {}
@@ -138,7 +150,7 @@ QAccessibleInterface* toolkitAccessibleFactory(const QString& className, QObject
     if (auto* row = qobject_cast<RowView*>(object))
         return new RowAccessible(row);
     if (auto* text = qobject_cast<TextView*>(object))
-        return new QAccessibleWidget(text, QAccessible::StaticText);
+        return new TextAccessible(text);
     if (auto* window = qobject_cast<Window*>(object))
         return new QAccessibleWidget(window, QAccessible::Window);
     // Only where Qt has nothing more particular: text edits and item views are scroll areas too.
