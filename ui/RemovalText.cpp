@@ -1,9 +1,15 @@
 #include "RemovalText.h"
 
+#include "toolkit/VisibleText.h"
+
 namespace rq {
 namespace {
 
 QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
+
+// A name, path or reason as the rows show it: a newline or a bidirectional control in it is written
+// out, so it can neither start a line of its own nor turn the line around.
+QString shown(const std::string& bytes) { return withVisibleControls(text(bytes)); }
 
 constexpr int kPathsInSummary = 10;
 
@@ -23,11 +29,11 @@ QString describePlan(const RemovalPlan& plan)
 {
     QStringList lines;
     for (const ProductPlan& product : plan.products) {
-        lines << text(product.name);
+        lines << shown(product.name);
         for (const std::string& path : product.paths)
-            lines << QStringLiteral("    ") + text(path);
+            lines << QStringLiteral("    ") + shown(path);
         for (const KeptPath& kept : product.kept)
-            lines << QStringLiteral("    kept: %1 (%2)").arg(text(kept.path), text(kept.why));
+            lines << QStringLiteral("    kept: %1 (%2)").arg(shown(kept.path), shown(kept.why));
         if (product.paths.empty() && product.kept.empty())
             lines << QStringLiteral("    no bundle found");
     }
@@ -43,10 +49,10 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
     for (const ProductPlan& product : plan.products)
         for (const KeptPath& kept : product.kept)
             if (kept.refused)
-                remaining << QStringLiteral("%1: %2").arg(text(kept.path), text(kept.why));
+                remaining << QStringLiteral("%1: %2").arg(shown(kept.path), shown(kept.why));
     for (const PathOutcome& p : outcome.paths)
         if (p.remains())
-            remaining << QStringLiteral("%1: %2").arg(text(p.path), text(p.why));
+            remaining << QStringLiteral("%1: %2").arg(shown(p.path), shown(p.why));
     if (remaining.isEmpty())
         return std::nullopt;
     QStringList summary = remaining.mid(0, kPathsInSummary);

@@ -151,7 +151,7 @@ RemoveQuorvane::~RemoveQuorvane() = default;
 
 AlertRunner& RemoveQuorvane::alertRunner()
 {
-    return services_.alerts ? *services_.alerts : messageBoxes_;
+    return services_.alerts ? *services_.alerts : dialogs_;
 }
 
 int RemoveQuorvane::getRequiredHeight() const

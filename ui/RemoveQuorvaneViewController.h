@@ -64,7 +64,7 @@ private:
     int minHeight = 420;
     int maxHeight = 800;
     MainViewServices services_;
-    MessageBoxAlertRunner messageBoxes_;
+    DialogAlertRunner dialogs_;
     bool removalAbandoned_ = false;  // the application began to quit while a removal ran
     QPointer<RemovalProgress> progress_;  // while a removal runs
 };

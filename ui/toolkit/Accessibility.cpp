@@ -1,5 +1,6 @@
 #include "Accessibility.h"
 
+#include "AlertDialog.h"
 #include "ProductTable.h"
 #include "RowView.h"
 #include "TextView.h"
@@ -153,6 +154,8 @@ QAccessibleInterface* toolkitAccessibleFactory(const QString& className, QObject
         return new TextAccessible(text);
     if (auto* window = qobject_cast<Window*>(object))
         return new QAccessibleWidget(window, QAccessible::Window);
+    if (auto* alert = qobject_cast<AlertDialog*>(object))
+        return new QAccessibleWidget(alert, QAccessible::AlertMessage);
     // Only where Qt has nothing more particular: text edits and item views are scroll areas too.
     if (className == QLatin1String("QScrollArea") || className == QLatin1String("QAbstractScrollArea"))
         return new ScrollAreaAccessible(static_cast<QAbstractScrollArea*>(object));
