@@ -41,6 +41,8 @@ public:
     void removeSelected();
     void reloadTable();
     QSizeF windowWillResize(Window* window, QSizeF proposed) override;
+    // Not while a removal runs: the window says the removal goes on, and closes once it is over.
+    bool windowShouldClose(Window* window) override;
 
     InstalledProducts& products() { return *productDictionary; }
     bool isAllSelected() const { return allSelected; }
@@ -66,6 +68,7 @@ private:
     MainViewServices services_;
     DialogAlertRunner dialogs_;
     bool removalAbandoned_ = false;  // the application began to quit while a removal ran
+    bool closeAsked_ = false;        // the window was asked to close while a removal ran
     QPointer<RemovalProgress> progress_;  // while a removal runs
 };
 
