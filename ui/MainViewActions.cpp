@@ -11,9 +11,15 @@ namespace rq {
 
 void RemoveQuorvane::selectAll()
 {
-    // Goes by allSelected alone: the box has already flipped itself.
+    // Goes by allSelected alone: the box has already flipped itself. Each product's notice is heard
+    // and counted, but the button is re-titled once, after the last: no one sees the titles between.
     allSelected = !allSelected;
+    titleLater_ = true;
+    titlePending_ = false;
     productDictionary->selectAllProducts(allSelected ? 1 : 0);
+    titleLater_ = false;
+    if (titlePending_)
+        retitleRemoveButton(productDictionary->getSelectedCount());
 }
 
 void RemoveQuorvane::removeSelected()

@@ -61,7 +61,12 @@ private:
     TextView* versionHeader = nullptr;
     AlertRunner& alertRunner();
 
+    void retitleRemoveButton(qint64 ticked);
+
     bool allSelected = false;
+    bool titleStyled_ = false;   // the remove button's title has its colour and font
+    bool titleLater_ = false;    // while tick-all walks the products: re-title once, after the last
+    bool titlePending_ = false;  // a notice came meanwhile
     int rowHeight = 28;
     int minHeight = 420;
     int maxHeight = 800;

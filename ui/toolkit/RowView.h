@@ -27,6 +27,7 @@ public:
     virtual std::optional<bool> accessibleRowChecked() const { return std::nullopt; }
 
 protected:
+    bool event(QEvent* event) override;
     // Tells a screen reader that the row's tick changed, when the row is shown.
     void announceCheckedChanged();
     // Tells a screen reader that the row, if shown, goes from the list. For the destructor of the
