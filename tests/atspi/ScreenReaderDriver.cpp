@@ -83,13 +83,16 @@ private:
 };
 
 // Settles the paths one by one, each after a short wait in the event loop, as the removal script
-// reports them; a path of the failing product fails the first time.
-RemovalOutcome removeSlowly(const std::vector<std::string>& paths, const RemovalWatch& watch, std::string& failing)
+// reports them; a path of the failing product fails the first time. Halfway, the reader looks.
+RemovalOutcome removeSlowly(const std::vector<std::string>& paths, const RemovalWatch& watch, std::string& failing,
+                            Reader& reader)
 {
     RemovalOutcome outcome;
     outcome.start = RemovalOutcome::Start::Started;
     const int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
     for (const std::string& path : paths) {
+        if (&path == &paths[paths.size() / 2])
+            reader.ready("removing");
         itimerspec soon{};
         soon.it_value.tv_nsec = 1000000;
         ::timerfd_settime(timer, 0, &soon, nullptr);
@@ -200,7 +203,7 @@ int main(int argc, char** argv)
     TempTree tree;
     const PluginFolders folders = tree.makeFolders();
     for (const std::string& name : productNames(products))
-        writeBundle(folders.vst / (name + ".vst"), name, "1." + name.substr(name.size() - 3));
+        writeBundle(folders.vst / (name + ".vst"), name, "1." + name.substr(name.rfind(' ') + 1));
 
     int appArgc = 1;
     return applicationMain(appArgc, argv, [&] {
@@ -208,8 +211,8 @@ int main(int argc, char** argv)
         QTimer::singleShot(0, reader, [reader] { scenario(*reader); });
         MainViewServices services;
         services.folders = folders;
-        services.remover = [&failing](const std::vector<std::string>& paths, const RemovalWatch& watch) {
-            return removeSlowly(paths, watch, failing);
+        services.remover = [&failing, reader](const std::vector<std::string>& paths, const RemovalWatch& watch) {
+            return removeSlowly(paths, watch, failing, *reader);
         };
         return services;
     });
