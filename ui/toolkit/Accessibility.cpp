@@ -17,30 +17,38 @@
 namespace rq {
 namespace {
 
-// Every child is looked up by index afresh: a reader's index may be stale by the time it asks.
-QAccessibleInterface* childIn(const QWidgetList& children, int index)
-{
-    return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
-}
+// An interface whose children are a list made afresh for every question: a reader's index may be
+// out of date by the time it asks, and one past the end finds nothing.
+class ListedAccessible : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
 
-int indexIn(const QWidgetList& children, const QAccessibleInterface* child)
-{
-    return child ? static_cast<int>(children.indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
-}
+    int childCount() const override { return static_cast<int>(parts().size()); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        const QWidgetList children = parts();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children[index]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? static_cast<int>(parts().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+protected:
+    virtual QWidgetList parts() const = 0;
+};
 
 // Qt's own interface for a scroll area takes whatever lies past the end of its parts for a child
 // index beyond them, and a reader asks for one whenever a scroll bar goes between its questions (as
 // when a removal shortens the list). This one offers the same parts and nothing past them.
-class ScrollAreaAccessible : public QAccessibleWidget {
+class ScrollAreaAccessible : public ListedAccessible {
 public:
-    explicit ScrollAreaAccessible(QAbstractScrollArea* area) : QAccessibleWidget(area, QAccessible::Client) {}
-
-    int childCount() const override { return static_cast<int>(parts().size()); }
-    QAccessibleInterface* child(int index) const override { return childIn(parts(), index); }
-    int indexOfChild(const QAccessibleInterface* child) const override { return indexIn(parts(), child); }
+    explicit ScrollAreaAccessible(QAbstractScrollArea* area) : ListedAccessible(area, QAccessible::Client) {}
 
 private:
-    QWidgetList parts() const
+    QWidgetList parts() const override
     {
         const auto* area = static_cast<const QAbstractScrollArea*>(widget());
         QWidgetList shown;
@@ -66,17 +74,13 @@ public:
     }
 };
 
-class TableAccessible : public QAccessibleWidget {
+class TableAccessible : public ListedAccessible {
 public:
-    explicit TableAccessible(ProductTable* table) : QAccessibleWidget(table, QAccessible::List) {}
-
-    int childCount() const override { return static_cast<int>(rows().size()); }
-    QAccessibleInterface* child(int index) const override { return childIn(rows(), index); }
-    int indexOfChild(const QAccessibleInterface* child) const override { return indexIn(rows(), child); }
+    explicit TableAccessible(ProductTable* table) : ListedAccessible(table, QAccessible::List) {}
 
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        for (QWidget* row : rows()) {
+        for (QWidget* row : parts()) {
             QAccessibleInterface* item = QAccessible::queryAccessibleInterface(row);
             if (item && item->rect().contains(x, y))
                 return item;
@@ -86,7 +90,7 @@ public:
 
 private:
     // In screen order: the table places its rows top to bottom.
-    QWidgetList rows() const
+    QWidgetList parts() const override
     {
         const auto* table = static_cast<const ProductTable*>(widget());
         QWidgetList shown;
@@ -97,9 +101,9 @@ private:
     }
 };
 
-class RowAccessible : public QAccessibleWidget {
+class RowAccessible : public ListedAccessible {
 public:
-    explicit RowAccessible(RowView* row) : QAccessibleWidget(row, QAccessible::ListItem) {}
+    explicit RowAccessible(RowView* row) : ListedAccessible(row, QAccessible::ListItem) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -123,15 +127,11 @@ public:
         return s;
     }
 
-    int childCount() const override { return static_cast<int>(parts().size()); }
-    QAccessibleInterface* child(int index) const override { return childIn(parts(), index); }
-    int indexOfChild(const QAccessibleInterface* child) const override { return indexIn(parts(), child); }
-
 private:
     const RowView* row() const { return static_cast<const RowView*>(widget()); }
 
     // A row is one line: its parts left to right, whatever order they were made in.
-    QWidgetList parts() const
+    QWidgetList parts() const override
     {
         QWidgetList children = row()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
