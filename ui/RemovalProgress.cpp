@@ -33,6 +33,7 @@ RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan) : QDi
             productOf_.emplace(path, &product);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     count_ = addLabel(this, layout, "removalProgressText");
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("removalProgressBar"));
@@ -77,6 +78,7 @@ void RemovalProgress::sayItGoesOn(bool windowCloses)
         note += QStringLiteral(" The window closes once it is over.");
     note_->setText(note);
     note_->show();
+    adjustSize();
 }
 
 void RemovalProgress::closeEvent(QCloseEvent* event)

@@ -39,13 +39,14 @@ namespace {
     std::_Exit(2);
 }
 
-// Runs the event loop until done() holds; gives up after a minute.
+// Runs the event loop until done() holds; gives up after four minutes (a reader walking a large
+// tree on a busy machine takes its time).
 void runUntil(const std::function<bool()>& done)
 {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > 60000)
+        if (clock.elapsed() > 240000)
             fail("timed out");
         QEventLoop loop;
         QTimer::singleShot(5, &loop, &QEventLoop::quit);

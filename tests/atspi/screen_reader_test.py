@@ -134,10 +134,13 @@ class Reader:
     """A client that walks the application's tree and hears its events, as a screen reader does."""
 
     def __init__(self):
-        import gi
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi, GLib
-        import pyatspi
+        try:
+            import gi
+            gi.require_version("Atspi", "2.0")
+            from gi.repository import Atspi, GLib
+            import pyatspi
+        except (ImportError, ValueError) as missing:
+            raise Failure("the AT-SPI client is missing (%s): scripts/setup.sh test installs it" % missing)
         self.Atspi, self.GLib, self.pyatspi = Atspi, GLib, pyatspi
         self.heard = []
         self.walks = 0

@@ -93,6 +93,7 @@ AlertDialog::AlertDialog(const Alert& alert, QWidget* parent) : QDialog(parent)
         tabOrder << button;
     }
     grid->addLayout(row, 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);  // the icon keeps its width; the texts take the rest
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
