@@ -1,8 +1,8 @@
 // The window with many products.
 //
 // Start-up: whole processes, from fork to the first paint of the window, through the application's
-// own start (delegate, window, main view), with 1,000 and 10,000 products and 3,000 other makers'
-// components beside; an empty Qt window runs in turn with them as the floor. Each figure is the
+// own start (delegate, window, main view), with none, 1,000 and 10,000 products and 3,000 other
+// makers' components beside; an empty Qt window runs in turn with them as the floor. Each figure is the
 // median of the runs, each ratio the median of the pairwise ratios; peak memory is the child's own.
 //
 // In process: the start, tick-all (and the repaint that follows), and the removal of all or half of
@@ -175,7 +175,7 @@ void reportWholeProcessStart(const std::string& self, int runs)
                 qEnvironmentVariable("QT_QPA_PLATFORM").toUtf8().constData(), runs);
     std::printf("%-16s %10s %8s %10s %12s %10s\n", "window", "ms", "ratio", "peak MiB", "+MiB", "KiB/prod");
     std::vector<double> emptyMs, emptyPeak;
-    for (const int n : {1000, 10000}) {
+    for (const int n : {0, 1000, 10000}) {
         const std::string root = rootWith(n).string();
         std::vector<double> ms, peak, ratio, extra;
         for (int i = 0; i < runs; ++i) {
@@ -193,7 +193,7 @@ void reportWholeProcessStart(const std::string& self, int runs)
             extra.push_back(w.peakMiB - e.peakMiB);
         }
         std::printf("%-16s %10.1f %7.2fx %10.1f %12.1f %10.2f\n", (std::to_string(n) + " products").c_str(), median(ms),
-                    median(ratio), median(peak), median(extra), median(extra) * 1024.0 / n);
+                    median(ratio), median(peak), median(extra), n > 0 ? median(extra) * 1024.0 / n : 0.0);
     }
     std::printf("%-16s %10.1f %8s %10.1f\n\n", "empty Qt window", median(emptyMs), "1.00x", median(emptyPeak));
     std::fflush(stdout);

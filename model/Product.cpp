@@ -42,6 +42,8 @@ Product::Product(const QString& name, const QString& version, InstalledProducts*
     resize(kWidth, kHeight);
 }
 
+Product::~Product() { announceGone(); }
+
 void Product::makeViews()
 {
     if (aButton)
@@ -105,6 +107,7 @@ void Product::makeSelected(signed char flag)
     isSelected = flag != 0;
     if (aButton)
         aButton->setChecked(isSelected);
+    announceCheckedChanged();
     if (parent) {
         parent->tickMoved(*this, was);
         parent->selectionChanged();

@@ -21,6 +21,7 @@ public:
     // parent: the collection that will hold the product (not owned; it owns the product).
     // bundleName: the exact bytes of its CFBundleName, when the name shown cannot carry them.
     Product(const QString& name, const QString& version, InstalledProducts* parent, std::string bundleName = {});
+    ~Product() override;
 
     // Pointer handlers of the row. Nothing registers pointer tracking, so rows never call them.
     void mouseEntered();
@@ -49,6 +50,7 @@ public:
     void prepareToShow() override { makeViews(); }
     QString accessibleRowName() const override { return name; }
     QString accessibleRowDescription() const override;
+    std::optional<bool> accessibleRowChecked() const override { return isSelected; }
 
     static constexpr int kWidth = 750;
     static constexpr int kHeight = 28;

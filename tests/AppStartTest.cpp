@@ -113,7 +113,8 @@ TEST(AppStart, ASignalWhileTheAuthenticationDialogIsUpIsActedOnAndTheWindowKeeps
     writeFile(tree / "pkexec", "#!/bin/sh\nsleep 3\nexec \"$@\"\n");
     std::filesystem::permissions(tree / "pkexec", std::filesystem::perms::owner_all);
     struct Seen {
-        QString modal;
+        bool progressShown = false;
+        bool viewTookInput = true;
         bool clickReturned = false;
     } seen;
     char name[] = "remove-quorvane";
@@ -128,9 +129,10 @@ TEST(AppStart, ASignalWhileTheAuthenticationDialogIsUpIsActedOnAndTheWindowKeeps
             ASSERT_TRUE(view);
             view->products().productFor("Echo")->makeSelected(1);
             // Runs inside the wait: the event loop goes on while the dialog is up.
-            QTimer::singleShot(300, [&] {
-                if (QWidget* modal = QApplication::activeModalWidget())
-                    seen.modal = modal->objectName();
+            QTimer::singleShot(300, [&, view] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    seen.progressShown = seen.progressShown || (w->objectName() == "removalProgress" && w->isVisible());
+                seen.viewTookInput = view->isEnabled();
                 ::kill(::getpid(), SIGTERM);
             });
             view->findChild<QPushButton*>("removeSelectedButton")->click();
@@ -147,7 +149,8 @@ TEST(AppStart, ASignalWhileTheAuthenticationDialogIsUpIsActedOnAndTheWindowKeeps
         return services;
     });
     EXPECT_EQ(rc, 0) << "the signal ended the application as closing its window does";
-    EXPECT_EQ(seen.modal, "removalProgress") << "the window took no input meanwhile";
+    EXPECT_TRUE(seen.progressShown);
+    EXPECT_FALSE(seen.viewTookInput) << "the window took no input meanwhile";
     EXPECT_TRUE(seen.clickReturned);
     EXPECT_TRUE(std::filesystem::exists(folders.vst / "Echo.vst")) << "stopped before the removal began";
 }

@@ -2,10 +2,10 @@
 
 #include "app/Look.h"
 #include "support/MainViewFixture.h"
+#include "ui/toolkit/AlertDialog.h"
 #include "ui/toolkit/Colours.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -162,7 +162,7 @@ TEST(Look, TheConfirmationAlertIsDark)
     f.row(0)->makeSelected(1);
     QImage alert;
     std::function<void()> grabAndCancel = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<AlertDialog*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) {
             QTimer::singleShot(0, grabAndCancel);  // not up yet
             return;

@@ -9,7 +9,9 @@
 #include "ui/toolkit/TextView.h"
 
 #include <QApplication>
-#include <QMessageBox>
+#include "ui/toolkit/AlertDialog.h"
+
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -242,11 +244,11 @@ TEST(MainView, RemovalThatDidNotStartShowsTheProductsAgain)
     EXPECT_TRUE(f.row(1)->isVisible());
 }
 
-// The real message box, answered by keys and clicks as a person would.
-void answerNextAlert(std::function<void(QMessageBox*)> answer)
+// The real alert, answered by keys and clicks as a person would.
+void answerNextAlert(std::function<void(AlertDialog*)> answer)
 {
     QTimer::singleShot(0, [answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<AlertDialog*>(QApplication::activeModalWidget());
         if (!box) {
             answerNextAlert(answer);  // not up yet
             return;
@@ -257,15 +259,15 @@ void answerNextAlert(std::function<void(QMessageBox*)> answer)
 
 struct AnswerCase {
     const char* title;
-    std::function<void(QMessageBox*)> answer;
+    std::function<void(AlertDialog*)> answer;
     bool removes;
 };
 
 const AnswerCase kAnswerCases[] = {
-    {"Escape", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
-    {"Return", [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Return); }, false},
-    {"Cancel clicked", [](QMessageBox* b) { QTest::mouseClick(b->findChild<QPushButton*>("alertButton0"), Qt::LeftButton); }, false},
-    {"OK clicked", [](QMessageBox* b) { QTest::mouseClick(b->findChild<QPushButton*>("alertButton1"), Qt::LeftButton); }, true},
+    {"Escape", [](AlertDialog* b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
+    {"Return", [](AlertDialog* b) { QTest::keyClick(b, Qt::Key_Return); }, false},
+    {"Cancel clicked", [](AlertDialog* b) { QTest::mouseClick(b->findChild<QPushButton*>("alertButton0"), Qt::LeftButton); }, false},
+    {"OK clicked", [](AlertDialog* b) { QTest::mouseClick(b->findChild<QPushButton*>("alertButton1"), Qt::LeftButton); }, true},
 };
 
 class RealAlert : public ::testing::TestWithParam<AnswerCase> {};
@@ -277,8 +279,8 @@ TEST_P(RealAlert, AnsweredAsAPersonWould)
     f.window.show();
     QTest::mouseClick(f.row(0)->tickBox(), Qt::LeftButton);
     QString text;
-    answerNextAlert([&, answer = c.answer](QMessageBox* box) {
-        text = box->text() + "|" + box->informativeText();
+    answerNextAlert([&, answer = c.answer](AlertDialog* box) {
+        text = box->findChild<QLabel*>("alertMessage")->text() + "|" + box->findChild<QLabel*>("alertInformative")->text();
         answer(box);
     });
     QTest::mouseClick(f.removeButton(), Qt::LeftButton);

@@ -3,15 +3,23 @@
 #include "RemovalProgress.h"
 #include "RemovalText.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <cstdint>
 
 namespace rq {
 
 void RemoveQuorvane::selectAll()
 {
-    // Goes by allSelected alone: the box has already flipped itself.
+    // Goes by allSelected alone: the box has already flipped itself. Each product's notice is heard
+    // and counted, but the button is re-titled once, after the last: no one sees the titles between.
     allSelected = !allSelected;
+    titleLater_ = true;
+    titlePending_ = false;
     productDictionary->selectAllProducts(allSelected ? 1 : 0);
+    titleLater_ = false;
+    if (titlePending_)
+        retitleRemoveButton(productDictionary->getSelectedCount());
 }
 
 void RemoveQuorvane::removeSelected()
@@ -29,9 +37,16 @@ void RemoveQuorvane::removeSelected()
         {
             RemovalProgress progress(this, plan);
             progress_ = &progress;
-            if (!plan.empty())
+            // The window takes no input while the removal runs, yet hears when it is asked to close.
+            const QPointer<QWidget> focus = QApplication::focusWidget();
+            if (!plan.empty()) {
+                setEnabled(false);
                 progress.show();
+            }
             productDictionary->removeSelectedProducts(&plan);
+            setEnabled(true);
+            if (focus && focus->isEnabled())
+                focus->setFocus(Qt::OtherFocusReason);
         }
         reloadTable();
         updateProductCount();
@@ -39,7 +54,18 @@ void RemoveQuorvane::removeSelected()
             return;  // the application is quitting; the removal goes on by itself
         if (const std::optional<Alert> report = removalReport(plan, productDictionary->lastRemoval()))
             alertRunner().runModal(*report, this);
+        if (closeAsked_ && ourWindow)
+            ourWindow->close();
     }
+}
+
+bool RemoveQuorvane::windowShouldClose(Window*)
+{
+    if (!progress_)
+        return true;
+    closeAsked_ = true;
+    progress_->sayItGoesOn(true);
+    return false;
 }
 
 void RemoveQuorvane::reloadTable()

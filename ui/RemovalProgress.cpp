@@ -1,29 +1,90 @@
 #include "RemovalProgress.h"
 
+#include "toolkit/VisibleText.h"
+
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
+#include <QProgressBar>
 #include <QSocketNotifier>
 #include <QVBoxLayout>
 
 namespace rq {
+namespace {
 
-RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan)
-    : QDialog(parent), total_(plan.paths.size())
+QLabel* addLabel(QWidget* parent, QVBoxLayout* layout, const char* objectName)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(objectName));
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    return label;
+}
+
+}  // namespace
+
+RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan) : QDialog(parent), plan_(plan)
 {
     setObjectName(QStringLiteral("removalProgress"));
     setWindowTitle(QStringLiteral("Removing"));
-    setWindowModality(Qt::WindowModal);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
-    label_ = new QLabel(QStringLiteral("Removing %1 Quorvane plug-ins…").arg(plan.products.size()), this);
-    label_->setObjectName(QStringLiteral("removalProgressText"));
+    for (const ProductPlan& product : plan.products)
+        for (const std::string& path : product.paths)
+            productOf_.emplace(path, &product);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label_);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    count_ = addLabel(this, layout, "removalProgressText");
+    bar_ = new QProgressBar(this);
+    bar_->setObjectName(QStringLiteral("removalProgressBar"));
+    bar_->setAccessibleName(QStringLiteral("Removing"));
+    bar_->setRange(0, static_cast<int>(plan.paths.size()));
+    bar_->setTextVisible(false);
+    bar_->setMinimumWidth(360);
+    layout->addWidget(bar_);
+    product_ = addLabel(this, layout, "removalProgressProduct");
+    product_->setAccessibleDescription(QStringLiteral("The product being removed"));
+    note_ = addLabel(this, layout, "removalProgressNote");
+    note_->setWordWrap(true);
+    note_->hide();
+
+    count_->setText(QStringLiteral("Removed 0 of %1 bundles").arg(plan.paths.size()));
+    bar_->setValue(0);
+    showProductOf(0);
 }
 
 void RemovalProgress::pathSettled(const PathOutcome&)
 {
     ++settled_;
-    label_->setText(QStringLiteral("Removed %1 of %2 bundles").arg(settled_).arg(total_));
+    count_->setText(QStringLiteral("Removed %1 of %2 bundles").arg(settled_).arg(plan_.paths.size()));
+    bar_->setValue(static_cast<int>(std::min(settled_, plan_.paths.size())));
+    showProductOf(settled_);
+}
+
+void RemovalProgress::showProductOf(std::size_t pathIndex)
+{
+    // The script takes the paths in the plan's order: the next one unsettled is the one going now.
+    const auto it = pathIndex < plan_.paths.size() ? productOf_.find(plan_.paths[pathIndex]) : productOf_.end();
+    const QString name = it == productOf_.end() ? QString() : withVisibleControls(QString::fromStdString(it->second->name));
+    if (product_->text() != name)
+        product_->setText(name);
+}
+
+void RemovalProgress::sayItGoesOn(bool windowCloses)
+{
+    windowCloses_ = windowCloses_ || windowCloses;
+    QString note = QStringLiteral("The removal goes on to its end; it cannot be stopped.");
+    if (windowCloses_)
+        note += QStringLiteral(" The window closes once it is over.");
+    note_->setText(note);
+    note_->show();
+    adjustSize();
+}
+
+void RemovalProgress::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    sayItGoesOn(false);
 }
 
 bool waitWithEventLoop(int fd)

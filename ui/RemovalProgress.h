@@ -4,14 +4,18 @@
 #include "install/RemovalReport.h"
 
 #include <QDialog>
+#include <string>
+#include <unordered_map>
 
 class QLabel;
+class QProgressBar;
 
 namespace rq {
 
-// Shown while a removal is under way, the authentication dialog included: the window keeps
-// painting but takes no input, as under any modal dialog. It cannot be dismissed; it goes when the
-// removal is over. It counts the plan's bundles as the removal settles them.
+// Shown while a removal is under way, the authentication dialog included: a bar and "Removed N of M
+// bundles" count the plan's bundles as the removal settles them, over the name of the product whose
+// bundles go now. A removal runs to its end, so nothing here stops it: asked to close, the dialog
+// says so and stays; it goes when the removal is over.
 class RemovalProgress : public QDialog {
     Q_OBJECT
 
@@ -22,11 +26,23 @@ public:
     // One more of the plan's paths is settled.
     void pathSettled(const PathOutcome& settled);
     std::size_t settledCount() const { return settled_; }
+    // Says that the removal goes on; windowCloses: and that the window closes once it is over.
+    void sayItGoesOn(bool windowCloses);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QLabel* label_ = nullptr;
-    std::size_t total_ = 0;
+    void showProductOf(std::size_t pathIndex);
+
+    const RemovalPlan& plan_;
+    std::unordered_map<std::string, const ProductPlan*> productOf_;  // path -> its product
+    QProgressBar* bar_ = nullptr;
+    QLabel* count_ = nullptr;
+    QLabel* product_ = nullptr;
+    QLabel* note_ = nullptr;
     std::size_t settled_ = 0;
+    bool windowCloses_ = false;
 };
 
 // Waits until fd can be read while the event loop runs; false when the application is quitting.

@@ -30,11 +30,11 @@ QString describePlan(const RemovalPlan& plan)
 {
     QStringList lines;
     for (const ProductPlan& product : plan.products) {
-        lines << text(product.name);
+        lines << shown(product.name);
         for (const std::string& path : product.paths)
-            lines << QStringLiteral("    ") + text(path);
+            lines << QStringLiteral("    ") + shown(path);
         for (const KeptPath& kept : product.kept)
-            lines << QStringLiteral("    kept: %1 (%2)").arg(text(kept.path), text(kept.why));
+            lines << QStringLiteral("    kept: %1 (%2)").arg(shown(kept.path), shown(kept.why));
         if (product.paths.empty() && product.kept.empty())
             lines << QStringLiteral("    no bundle found");
     }

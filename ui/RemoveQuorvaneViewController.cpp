@@ -52,6 +52,7 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     rowHeight = 28;
     tableView = new ProductTable(this);
     tableView->setObjectName(QStringLiteral("tableView"));
+    tableView->setAccessibleName(QStringLiteral("Installed products"));
     tableView->setGeometry(0, 0, 480, 1600);
     const PluginFolders folders = services_.folders;
     const PathRemover remover = services_.remover;
@@ -158,7 +159,7 @@ RemoveQuorvane::~RemoveQuorvane() = default;
 
 AlertRunner& RemoveQuorvane::alertRunner()
 {
-    return services_.alerts ? *services_.alerts : messageBoxes_;
+    return services_.alerts ? *services_.alerts : dialogs_;
 }
 
 int RemoveQuorvane::getRequiredHeight() const
@@ -172,11 +173,24 @@ void RemoveQuorvane::numSelectedChanged()
 {
     const qint64 ticked = productDictionary->getSelectedCount();
     const qint64 total = productDictionary->getProductCount();
-    applyStyledTitle(removeSelectedButton,
-                     {QStringLiteral("Remove %1").arg(asInt32(ticked)), colourFrom(0, 0, 0, 1), uiFont(Face::Bold, 20)});
+    if (titleLater_)
+        titlePending_ = true;
+    else
+        retitleRemoveButton(ticked);
     removeSelectedButton->setEnabled(ticked != 0);
     allSelected = ticked == total;
     selectAllButton->setChecked(allSelected);
+}
+
+void RemoveQuorvane::retitleRemoveButton(qint64 ticked)
+{
+    // After the first time only the title's text changes; its colour and font stay as they are.
+    const QString title = QStringLiteral("Remove ") + asInt32(ticked);
+    if (titleStyled_)
+        removeSelectedButton->setText(title);
+    else
+        applyStyledTitle(removeSelectedButton, {title, colourFrom(0, 0, 0, 1), uiFont(Face::Bold, 20)});
+    titleStyled_ = true;
 }
 
 void RemoveQuorvane::updateProductCount()

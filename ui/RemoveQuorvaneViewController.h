@@ -41,6 +41,8 @@ public:
     void removeSelected();
     void reloadTable();
     QSizeF windowWillResize(Window* window, QSizeF proposed) override;
+    // Not while a removal runs: the window says the removal goes on, and closes once it is over.
+    bool windowShouldClose(Window* window) override;
 
     InstalledProducts& products() { return *productDictionary; }
     bool isAllSelected() const { return allSelected; }
@@ -59,13 +61,19 @@ private:
     TextView* versionHeader = nullptr;
     AlertRunner& alertRunner();
 
+    void retitleRemoveButton(qint64 ticked);
+
     bool allSelected = false;
+    bool titleStyled_ = false;   // the remove button's title has its colour and font
+    bool titleLater_ = false;    // while tick-all walks the products: re-title once, after the last
+    bool titlePending_ = false;  // a notice came meanwhile
     int rowHeight = 28;
     int minHeight = 420;
     int maxHeight = 800;
     MainViewServices services_;
-    MessageBoxAlertRunner messageBoxes_;
+    DialogAlertRunner dialogs_;
     bool removalAbandoned_ = false;  // the application began to quit while a removal ran
+    bool closeAsked_ = false;        // the window was asked to close while a removal ran
     QPointer<RemovalProgress> progress_;  // while a removal runs
 };
 

@@ -34,6 +34,7 @@ struct MainViewFixture {
     std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();
     std::vector<std::vector<std::string>> removals;
     bool removalStarts = true;
+    PathRemover removeWith;  // when set, removes in place of removeForTest
     Window window;
     RemoveQuorvane* view = nullptr;
 
@@ -47,8 +48,10 @@ struct MainViewFixture {
             arrange(folders);
         MainViewServices services;
         services.folders = folders;
-        services.remover = [this](const std::vector<std::string>& paths, const RemovalWatch&) {
+        services.remover = [this](const std::vector<std::string>& paths, const RemovalWatch& watch) {
             removals.push_back(paths);
+            if (removeWith)
+                return removeWith(paths, watch);
             return removalStarts ? removeForTest(paths) : RemovalOutcome::notStarted(RemovalOutcome::Start::Dismissed);
         };
         if (!realAlerts)

@@ -28,8 +28,8 @@ public:
     virtual int runModal(const Alert& alert, QWidget* parent) = 0;
 };
 
-// The real runner: a QMessageBox in a nested event loop.
-class MessageBoxAlertRunner : public AlertRunner {
+// The real runner: an AlertDialog in a nested event loop.
+class DialogAlertRunner : public AlertRunner {
 public:
     int runModal(const Alert& alert, QWidget* parent) override;
 };

@@ -1,7 +1,7 @@
 #include "ProductTable.h"
 
 #include "RowView.h"
-#include "TableAccessibility.h"
+#include "Accessibility.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -39,7 +39,7 @@ ProductTable::ProductTable(QWidget* parent) : QWidget(parent), shelf_(std::make_
 {
     // A stop in the Tab chain that hands the focus on to the first or the last row.
     setFocusPolicy(Qt::TabFocus);
-    installTableAccessibility();
+    installToolkitAccessibility();
 }
 
 ProductTable::~ProductTable()
@@ -145,6 +145,8 @@ void ProductTable::placeRows()
         old->hide();
     }
 
+    const bool telling = QAccessible::isActive();
+    QVector<RowView*> arrived;
     for (qint64 r = from; r < to; ++r) {
         RowView* view = rows[r - from];
         if (!view || view == wasPlacedAt(r))
@@ -153,6 +155,8 @@ void ProductTable::placeRows()
             view->setParent(this);
         view->prepareToShow();
         view->setGeometry(0, static_cast<int>(r * rowHeight_), width(), rowHeight_);
+        if (telling && !view->isVisibleTo(this))
+            arrived.push_back(view);
         view->show();
         if (delegate_)
             delegate_->didAddRowView(this, view, r);
@@ -160,9 +164,13 @@ void ProductTable::placeRows()
     placed_ = std::move(rows);
     first_ = from;
     stale_ = false;
-    if (QAccessible::isActive()) {
-        QAccessibleEvent changed(this, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&changed);
+    // A row that leaves is hidden, which Qt tells by itself; one that arrives is a new item of the
+    // list, told once it is in place.
+    if (telling) {
+        for (RowView* view : std::as_const(arrived)) {
+            QAccessibleEvent added(view, QAccessible::ObjectCreated);
+            QAccessible::updateAccessibility(&added);
+        }
     }
 }
 

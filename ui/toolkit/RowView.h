@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 namespace rq {
 
@@ -19,10 +20,20 @@ public:
     virtual QWidget* keyboardTarget() { return nullptr; }
     // Called each time the table places the row, before showing it: a row may make its contents late.
     virtual void prepareToShow() {}
-    // What a screen reader hears for the row.
+    // What a screen reader hears for the row: its name, description and, for a row that can be
+    // ticked, whether it is.
     virtual QString accessibleRowName() const { return accessibleName(); }
     virtual QString accessibleRowDescription() const { return accessibleDescription(); }
+    virtual std::optional<bool> accessibleRowChecked() const { return std::nullopt; }
 
+protected:
+    bool event(QEvent* event) override;
+    // Tells a screen reader that the row's tick changed, when the row is shown.
+    void announceCheckedChanged();
+    // Tells a screen reader that the row, if shown, goes from the list. For the destructor of the
+    // most derived row class, while the row is still whole: Qt tells nothing of a shown widget
+    // that is deleted, and once the row is only part of itself a reader can no longer place it.
+    void announceGone();
 };
 
 }  // namespace rq

@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
@@ -49,12 +50,20 @@ void Window::resizeEvent(QResizeEvent* event)
 {
     const QSize size = event->size();
     // The first showing delivers the size already set; only real changes reach the delegate.
-    const bool delegateAlive = delegate_ && (!guarded_ || guard_);
-    if (delegateAlive && size != knownSize_)
+    if (delegateAlive() && size != knownSize_)
         delegate_->windowWillResize(this, QSizeF(size));
     knownSize_ = size;
     content_->resize(size);
     QWidget::resizeEvent(event);
+}
+
+void Window::closeEvent(QCloseEvent* event)
+{
+    if (delegateAlive() && !delegate_->windowShouldClose(this)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 }  // namespace rq

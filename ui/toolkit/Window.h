@@ -14,10 +14,14 @@ public:
     virtual ~WindowDelegate() = default;
     // Told while the user resizes the window; answers the size to accept.
     virtual QSizeF windowWillResize(Window* window, QSizeF proposed) = 0;
+    // Asked when the window is to close (by its close button, a key or the application quitting);
+    // false keeps it open.
+    virtual bool windowShouldClose(Window*) { return true; }
 };
 
 // The main window: a fixed-frame content view, size limits, a background colour, and a delegate
-// that is told of every change of size made after it was set (not of the window's first showing).
+// that is told of every change of size made after it was set (not of the window's first showing)
+// and asked before the window closes.
 class Window : public QWidget {
     Q_OBJECT
 
@@ -37,8 +41,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool delegateAlive() const { return delegate_ && (!guarded_ || guard_); }
+
     QWidget* content_;
     WindowDelegate* delegate_ = nullptr;
     bool guarded_ = false;
