@@ -94,13 +94,13 @@ RemovalOutcome removeAndReport(const std::vector<std::string>& paths, Authorizat
                                const std::string& scriptPath, const LogSink& log, const RemovalWatch& watch)
 {
     if (paths.empty())
-        return RemovalOutcome::notStarted(RemovalOutcome::Start::NothingToDo);
+        return RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo);
 
     ToolChannel channel;
     channel.wait = watch.wait;
     const RemovalStart start = startRemoval(paths, backend, scriptPath, log, channel);
     if (start.kind != RemovalStart::Kind::Started)
-        return RemovalOutcome::notStarted(start);
+        return RemovalOutcome::notStarted(start.kind, start.problem);
 
     // A backend that hands no tool back leaves every path unreported: nothing is known of them.
     ScriptOutputReader reader(paths, watch.settled);

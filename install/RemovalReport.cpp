@@ -95,18 +95,17 @@ std::string reportLine(const char* kind, const std::string& path, const std::str
 RemovalOutcome RemovalOutcome::allRemoved(const std::vector<std::string>& paths)
 {
     RemovalOutcome o;
-    o.start = paths.empty() ? Start::NothingToDo : Start::Started;
+    o.start.kind = paths.empty() ? RemovalStart::Kind::NothingToDo : RemovalStart::Kind::Started;
     o.finished = true;
     for (const std::string& p : paths)
         o.paths.push_back({p, PathOutcome::Kind::Removed, {}, {}});
     return o;
 }
 
-RemovalOutcome RemovalOutcome::notStarted(Start why, std::string problem)
+RemovalOutcome RemovalOutcome::notStarted(RemovalStart::Kind why, std::string problem)
 {
     RemovalOutcome o;
-    o.start = why;
-    o.problem = std::move(problem);
+    o.start = {why, std::move(problem)};
     return o;
 }
 
@@ -161,7 +160,7 @@ void ScriptOutputReader::line(const std::string& text)
 RemovalOutcome ScriptOutputReader::outcome() const
 {
     RemovalOutcome o;
-    o.start = RemovalOutcome::Start::Started;
+    o.start.kind = RemovalStart::Kind::Started;
     o.paths = paths_;
     o.earlier = earlier_;
     o.finished = finished_;

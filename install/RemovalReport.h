@@ -46,20 +46,20 @@ struct RemovalStart {
 
 // The whole removal: whether the script started and, when it did, every path's outcome.
 struct RemovalOutcome {
-    using Start = RemovalStart::Kind;
-    Start start = Start::Unavailable;
-    std::string problem;                // for Unavailable (and NotAuthorized), in plain words
+    RemovalStart start;
     std::vector<PathOutcome> paths;     // in the order handed over
     std::vector<PathOutcome> earlier;   // bundles an interrupted removal left, finished by this one
     bool finished = false;              // the script said it was done
     std::vector<ListedBundle> installedAfter;  // what the VST folder lists once it is over
 
-    bool started() const { return start == Start::Started; }
+    bool started() const { return start.kind == RemovalStart::Kind::Started; }
     // Not started for a reason the user should be told (not their own dismissal).
-    bool startProblem() const { return start == Start::Unavailable || start == Start::NotAuthorized; }
+    bool startProblem() const
+    {
+        return start.kind == RemovalStart::Kind::Unavailable || start.kind == RemovalStart::Kind::NotAuthorized;
+    }
     static RemovalOutcome allRemoved(const std::vector<std::string>& paths);
-    static RemovalOutcome notStarted(Start why, std::string problem = {});
-    static RemovalOutcome notStarted(const RemovalStart& start) { return notStarted(start.kind, start.problem); }
+    static RemovalOutcome notStarted(RemovalStart::Kind why, std::string problem = {});
 };
 
 // One line of the removal's report: KIND<TAB>PATH, then <TAB>WHY and <TAB>WHERE when there are any,

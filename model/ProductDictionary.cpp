@@ -96,10 +96,10 @@ void InstalledProducts::removeSelectedProducts(const RemovalPlan* plan)
     list.reserve(removed.size());
     for (const auto& entry : removed)
         list.push_back(entry.second.get());
-    lastRemoval_ = deleter_ ? deleter_(list, plan) : RemovalOutcome::notStarted(RemovalOutcome::Start::Unavailable);
+    lastRemoval_ = deleter_ ? deleter_(list, plan) : RemovalOutcome::notStarted(RemovalStart::Kind::Unavailable);
 
     // Once a removal is over, what is listed is what is on disk; one that never began changed nothing.
-    const bool over = lastRemoval_.started() || lastRemoval_.start == RemovalOutcome::Start::NothingToDo;
+    const bool over = lastRemoval_.started() || lastRemoval_.start.kind == RemovalStart::Kind::NothingToDo;
     std::set<std::string> installed;
     for (const ListedBundle& listed : lastRemoval_.installedAfter)
         installed.insert(listed.name);

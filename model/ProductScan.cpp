@@ -97,9 +97,9 @@ RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folde
         for (const KeptPath& kept : product.kept)
             if (kept.refused)
                 logToSystem("Not removed: " + kept.path + " (" + kept.why + ")");
-    RemovalOutcome outcome = plan.empty() ? RemovalOutcome::notStarted(RemovalOutcome::Start::NothingToDo)
+    RemovalOutcome outcome = plan.empty() ? RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo)
                                           : remove(plan.paths, watch);
-    if (outcome.started() || outcome.start == RemovalOutcome::Start::NothingToDo)
+    if (outcome.started() || outcome.start.kind == RemovalStart::Kind::NothingToDo)
         outcome.installedAfter = installedBundles(folders);
     return outcome;
 }

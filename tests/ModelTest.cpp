@@ -27,7 +27,7 @@ struct Collection {
                                        names << p->getName();
                                    deleted.push_back(names);
                                    return removalStarts ? RemovalOutcome::allRemoved({})
-                                                        : RemovalOutcome::notStarted(RemovalOutcome::Start::Dismissed);
+                                                        : RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed);
                                }};
 
     Product* add(const QString& name)

@@ -200,7 +200,7 @@ TEST_P(InstalledScriptUnusable, IsAnErrorTheWindowNames)
     EXPECT_NE(problem.find(GetParam().said), std::string::npos) << problem;
     const RemovalOutcome outcome = removeAndReport({"/x"}, installed, h.script.string(), [](const std::string&) {});
     EXPECT_TRUE(outcome.startProblem());
-    EXPECT_EQ(outcome.problem, problem);
+    EXPECT_EQ(outcome.start.problem, problem);
 }
 
 INSTANTIATE_TEST_SUITE_P(PkexecAuthorization, InstalledScriptUnusable, ::testing::ValuesIn(kUnusableCases), ByTitle());
@@ -268,13 +268,13 @@ struct ExitCase {
     const char* title;
     int exitCode;
     std::string line;
-    RemovalOutcome::Start start;
+    RemovalStart::Kind start;
 };
 
 const ExitCase kExitCases[] = {
-    {"126 The dialog was dismissed", 126, "Copy Rights Unsuccessful: -60006", RemovalOutcome::Start::Dismissed},
-    {"127 Not authorized or no agent", 127, "Copy Rights Unsuccessful: -60005", RemovalOutcome::Start::NotAuthorized},
-    {"1 Any other failure", 1, "Error: -60031", RemovalOutcome::Start::Unavailable},
+    {"126 The dialog was dismissed", 126, "Copy Rights Unsuccessful: -60006", RemovalStart::Kind::Dismissed},
+    {"127 Not authorized or no agent", 127, "Copy Rights Unsuccessful: -60005", RemovalStart::Kind::NotAuthorized},
+    {"1 Any other failure", 1, "Error: -60031", RemovalStart::Kind::Unavailable},
 };
 
 class PkexecExit : public ::testing::TestWithParam<ExitCase> {};
@@ -292,9 +292,9 @@ TEST_P(PkexecExit, MapsToWhetherTheRightWasGranted)
     const RemovalOutcome outcome =
         removeAndReport({"/x"}, backend, build.script.string(), [&](const std::string& l) { logged.push_back(l); });
     EXPECT_EQ(logged, std::vector<std::string>{c.line});
-    EXPECT_EQ(outcome.start, c.start);
+    EXPECT_EQ(outcome.start.kind, c.start);
     if (outcome.startProblem()) {
-        EXPECT_NE(outcome.problem.find("what pkexec says"), std::string::npos) << outcome.problem;
+        EXPECT_NE(outcome.start.problem.find("what pkexec says"), std::string::npos) << outcome.start.problem;
     }
 }
 

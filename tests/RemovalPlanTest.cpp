@@ -155,8 +155,8 @@ TEST(DeleteProducts, AnEmptyPlanStartsNothingAndTheRestGoInOneRemoval)
         handed.push_back(p);
         return RemovalOutcome::allRemoved(p);
     };
-    EXPECT_EQ(deleteProducts({&none}, t.f, remover).start, RemovalOutcome::Start::NothingToDo);
-    EXPECT_EQ(deleteProducts({}, t.f, remover).start, RemovalOutcome::Start::NothingToDo);
+    EXPECT_EQ(deleteProducts({&none}, t.f, remover).start.kind, RemovalStart::Kind::NothingToDo);
+    EXPECT_EQ(deleteProducts({}, t.f, remover).start.kind, RemovalStart::Kind::NothingToDo);
     EXPECT_TRUE(handed.empty()) << "no path: no rights asked, no script started";
     const RemovalOutcome outcome = deleteProducts({&echo, &none}, t.f, remover);
     EXPECT_TRUE(outcome.started());

@@ -24,7 +24,7 @@ struct WatchedRemoval : MainViewFixture {
         writeBundle(folders.aax / "Echo.aaxplugin", "Echo", "vEcho");
         removeWith = [this](const std::vector<std::string>& paths, const RemovalWatch& watch) {
             RemovalOutcome outcome;
-            outcome.start = RemovalOutcome::Start::Started;
+            outcome.start.kind = RemovalStart::Kind::Started;
             for (std::size_t i = 0; i < paths.size(); ++i) {
                 auto* progress = view->findChild<RemovalProgress*>("removalProgress");
                 if (!progress)

@@ -299,7 +299,7 @@ TEST(RemovalSafety, FortyThousandPathsGoInOneStartThroughStandardInput)
     UnprivilegedAuthorization backend;
     std::vector<std::string> logged;
     const RemovalOutcome o = removeAndReport(paths, backend, t.script.string(), [&](const std::string& l) { logged.push_back(l); });
-    ASSERT_TRUE(o.started()) << o.problem;
+    ASSERT_TRUE(o.started()) << o.start.problem;
     EXPECT_TRUE(o.finished);
     for (const PathOutcome& p : o.paths)
         ASSERT_EQ(p.kind, PathOutcome::Kind::Removed) << p.path << ": " << p.why;

@@ -71,7 +71,7 @@ TEST_P(WhatRemains, PlacesEachBundleByWhatIsListedAndOnDisk)
 {
     const SummaryCase& c = GetParam();
     RemovalOutcome outcome;
-    outcome.start = RemovalOutcome::Start::Started;
+    outcome.start.kind = RemovalStart::Kind::Started;
     outcome.paths = c.paths;
     outcome.installedAfter = c.listedAfter;
     const std::vector<Remaining> left =
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(RemovalSummary, WhatRemains, ::testing::ValuesIn(kCases
 TEST(RemovalSummary, WhatAnInterruptedRemovalCouldNotFinishIsNamedToo)
 {
     RemovalOutcome outcome;
-    outcome.start = RemovalOutcome::Start::Started;
+    outcome.start.kind = RemovalStart::Kind::Started;
     outcome.earlier = {removed(kVst + "Old.vst"), failed(kVst + "Back.vst"), failed(kAu + "Hid.component", "/L/Components/.s/Hid.component")};
     outcome.installedAfter = {{"Back", kVst + "Back.vst"}};
     const std::vector<Remaining> left = whatRemains({}, outcome, [](const std::string&) { return true; });

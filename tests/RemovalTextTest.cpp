@@ -59,7 +59,7 @@ TEST_P(RemovalTextLines, TheReportGivesEachPathThatRemainsOneLine)
     plan.products.push_back({c.name, {c.path}, {}});
     plan.paths = {c.path};
     RemovalOutcome outcome;
-    outcome.start = RemovalOutcome::Start::Started;
+    outcome.start.kind = RemovalStart::Kind::Started;
     outcome.paths = {{c.path, PathOutcome::Kind::Failed, "Operation\nnot permitted", {}}};
     const std::optional<Alert> report = removalReport(plan, outcome);
     ASSERT_TRUE(report);

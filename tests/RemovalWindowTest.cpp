@@ -222,9 +222,9 @@ struct NotStartedCase {
 };
 
 const NotStartedCase kNotStartedCases[] = {
-    {"No pkexec", RemovalOutcome::notStarted(RemovalOutcome::Start::Unavailable, "pkexec is not installed."), true},
-    {"Not authorized", RemovalOutcome::notStarted(RemovalOutcome::Start::NotAuthorized, "No authentication agent found."), true},
-    {"Dismissed by the user", RemovalOutcome::notStarted(RemovalOutcome::Start::Dismissed), false},
+    {"No pkexec", RemovalOutcome::notStarted(RemovalStart::Kind::Unavailable, "pkexec is not installed."), true},
+    {"Not authorized", RemovalOutcome::notStarted(RemovalStart::Kind::NotAuthorized, "No authentication agent found."), true},
+    {"Dismissed by the user", RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed), false},
 };
 
 class NotStarted : public ::testing::TestWithParam<NotStartedCase> {};
@@ -238,7 +238,7 @@ TEST_P(NotStarted, SaysWhyUnlessTheUserDismissedIt)
     v.removeTicked();
     ASSERT_EQ(v.alerts->asked.size(), c.told ? 2u : 1u);
     if (c.told) {
-        EXPECT_EQ(v.alerts->asked.back().informativeText.toStdString(), c.outcome.problem);
+        EXPECT_EQ(v.alerts->asked.back().informativeText.toStdString(), c.outcome.start.problem);
     }
     EXPECT_EQ(v.listed(), QStringList{"Echo"});
     EXPECT_TRUE(v.products().productFor("Echo")->getSelectedState()) << "the tick stays";

@@ -85,7 +85,7 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
 {
     if (outcome.startProblem())
         return notice(QStringLiteral("The plug-ins were not removed"),
-                      text(outcome.problem.empty() ? std::string("The removal could not be started.") : outcome.problem));
+                      text(outcome.start.problem.empty() ? std::string("The removal could not be started.") : outcome.start.problem));
     const std::vector<Remaining> left = whatRemains(plan, outcome, entryExists);
     if (left.empty())
         return std::nullopt;

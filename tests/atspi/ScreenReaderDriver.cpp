@@ -89,7 +89,7 @@ RemovalOutcome removeSlowly(const std::vector<std::string>& paths, const Removal
                             Reader& reader)
 {
     RemovalOutcome outcome;
-    outcome.start = RemovalOutcome::Start::Started;
+    outcome.start.kind = RemovalStart::Kind::Started;
     const int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
     for (const std::string& path : paths) {
         if (&path == &paths[paths.size() / 2])

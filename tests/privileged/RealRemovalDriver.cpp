@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     std::printf("\n");
     const rq::RemovalOutcome outcome = rq::removeAndReport(paths, backend, script);
     if (!outcome.started()) {
-        std::printf("the removal was not started: %s\n", outcome.problem.c_str());
+        std::printf("the removal was not started: %s\n", outcome.start.problem.c_str());
         return 2;
     }
     int notRemoved = 0;

@@ -52,7 +52,7 @@ struct MainViewFixture {
             removals.push_back(paths);
             if (removeWith)
                 return removeWith(paths, watch);
-            return removalStarts ? removeForTest(paths) : RemovalOutcome::notStarted(RemovalOutcome::Start::Dismissed);
+            return removalStarts ? removeForTest(paths) : RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed);
         };
         if (!realAlerts)
             services.alerts = alerts;
