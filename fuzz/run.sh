@@ -18,12 +18,13 @@ long=$((seconds / 5 > 0 ? seconds / 5 : 1))
 pids=
 run() {
     mkdir -p "$work/$2" "$work/$2-findings"
-    dict=
-    [ "$1" = fuzz_four_char_code ] || dict="-dict=$here/plist.dict"
     (
         cd "$work/$2-findings"
-        "$build/bin/$1" "$work/$2" "$seeds" $dict -max_len="$3" -max_total_time="$4" \
-            -rss_limit_mb=2048 -timeout=10 -print_final_stats=1 > "$work/$2.log" 2>&1
+        target=$1 corpus=$2 length=$3 time=$4
+        # The property-list targets take the dictionary of property-list tokens; the code target none.
+        set -- -max_len="$length" -max_total_time="$time" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
+        [ "$target" = fuzz_four_char_code ] || set -- "$@" -dict="$here/plist.dict"
+        "$build/bin/$target" "$work/$corpus" "$seeds" "$@" > "$work/$corpus.log" 2>&1
     ) &
     pids="$pids $!"
 }
