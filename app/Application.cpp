@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "Look.h"
 #include "QuitOnSignal.h"
+#include "ui/RemovalProgress.h"
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
 
@@ -11,12 +12,20 @@
 
 namespace rq {
 
-MainViewServices systemServices()
+MainViewServices servicesOn(const PluginFolders& folders, PathRemover remove)
 {
     MainViewServices services;
-    services.folders = PluginFolders::fixed();
-    services.remover = privilegedRemover(std::make_shared<PkexecAuthorization>(), removalScriptPath().string());
+    services.folders = folders;
+    services.planner = plannerOn(folders);
+    services.remover = removerOn(folders, std::move(remove));
+    services.wait = waitWithEventLoop;
     return services;
+}
+
+MainViewServices systemServices()
+{
+    return servicesOn(PluginFolders::fixed(),
+                      privilegedRemover(std::make_shared<PkexecAuthorization>(), removalScriptPath().string()));
 }
 
 int applicationMain(int argc, char** argv, const std::function<MainViewServices()>& services)

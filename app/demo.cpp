@@ -24,11 +24,8 @@ int main(int argc, char** argv)
         // at once also when stdout is a pipe or a file.
         std::printf("Sample plug-ins are in %s (removed again when the window closes)\n", sandbox.root.c_str());
         std::fflush(stdout);
-        rq::MainViewServices services;
-        services.folders = sandbox.folders;
-        services.remover =
-            rq::privilegedRemover(std::make_shared<rq::UnprivilegedAuthorization>(), sandbox.script.string());
-        return services;
+        return rq::servicesOn(sandbox.folders, rq::privilegedRemover(std::make_shared<rq::UnprivilegedAuthorization>(),
+                                                                     sandbox.script.string()));
     });
     std::error_code ec;
     std::filesystem::remove_all(sandbox.root, ec);

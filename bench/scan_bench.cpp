@@ -77,7 +77,7 @@ void BM_PopulateProductDictionary(benchmark::State& state)
     const auto& f = fixture(sizeOf(state));
     for (auto _ : state) {
         auto table = std::make_unique<ProductTable>();
-        auto products = std::make_unique<InstalledProducts>(table.get(), nullptr, nullptr);
+        auto products = std::make_unique<InstalledProducts>(table.get(), nullptr);
         const auto start = std::chrono::steady_clock::now();
         PopulateProductDictionary(products.get(), f.folders);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

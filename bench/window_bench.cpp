@@ -75,9 +75,8 @@ SetAside& setAside()
 
 MainViewServices servicesFor(const PluginFolders& folders)
 {
-    MainViewServices s;
-    s.folders = folders;
-    s.remover = [](const std::vector<std::string>& paths, const RemovalWatch&) { return setAside().remove(paths); };
+    MainViewServices s =
+        servicesOn(folders, [](const std::vector<std::string>& paths, const RemovalWatch&) { return setAside().remove(paths); });
     s.alerts = std::make_shared<ConfirmAll>();
     return s;
 }

@@ -58,6 +58,16 @@ RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folde
 RemovalOutcome deleteProducts(const std::vector<Product*>& products, const PluginFolders& folders,
                               const PathRemover& remove, const RemovalWatch& watch = {});
 
+// What removing these products would take from the disk.
+using RemovalPlanner = std::function<RemovalPlan(const std::vector<Product*>& products)>;
+// Carries out a plan and, once it is over, reads the VST folder back.
+using PlanRemover = std::function<RemovalOutcome(const RemovalPlan& plan, const RemovalWatch& watch)>;
+
+// The planning and the removal on one set of folders, ready for a window: planProducts and
+// removePlanned on folders, the paths going to remove.
+RemovalPlanner plannerOn(const PluginFolders& folders);
+PlanRemover removerOn(const PluginFolders& folders, PathRemover remove);
+
 // The removal the application uses: the removal script with administrator rights.
 PathRemover privilegedRemover(std::shared_ptr<AuthorizationBackend> backend, std::string scriptPath,
                               LogSink log = logToSystem);

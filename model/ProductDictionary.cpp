@@ -6,9 +6,8 @@
 
 namespace rq {
 
-InstalledProducts::InstalledProducts(ProductTable* tableView, SelectionListener* parent, Deleter deleter,
-                                     Planner planner)
-    : parent(parent), theTableView(tableView), deleter_(std::move(deleter)), planner_(std::move(planner))
+InstalledProducts::InstalledProducts(ProductTable* tableView, SelectionListener* parent)
+    : parent(parent), theTableView(tableView)
 {
 }
 
@@ -74,41 +73,31 @@ std::vector<Product*> InstalledProducts::selectedProducts() const
     return list;
 }
 
-RemovalPlan InstalledProducts::planSelectedProducts() const
+void InstalledProducts::removeSelectedProducts(const RemovalPlan& plan, const RemovalOutcome& outcome)
 {
-    return planner_ ? planner_(selectedProducts()) : RemovalPlan{};
-}
-
-void InstalledProducts::removeSelectedProducts(const RemovalPlan* plan)
-{
-    std::vector<std::pair<QString, std::unique_ptr<Product>>> removed;
-    for (auto it = myDict.begin(); it != myDict.end();) {
-        if (it->second->getSelectedState()) {
-            removed.emplace_back(it->first, nullptr);
-            it = takeOut(it, removed.back().second);
-        } else {
-            ++it;
-        }
-    }
-    sortedValid_ = false;
-
-    std::vector<Product*> list;
-    list.reserve(removed.size());
-    for (const auto& entry : removed)
-        list.push_back(entry.second.get());
-    lastRemoval_ = deleter_ ? deleter_(list, plan) : RemovalOutcome::notStarted(RemovalStart::Kind::Unavailable);
-
     // Once a removal is over, what is listed is what is on disk; one that never began changed nothing.
-    const bool over = lastRemoval_.started() || lastRemoval_.start.kind == RemovalStart::Kind::NothingToDo;
+    const bool over = outcome.started() || outcome.start.kind == RemovalStart::Kind::NothingToDo;
+    if (!over)
+        return;
+    std::set<std::string> planned;
+    for (const ProductPlan& product : plan.products)
+        planned.insert(product.name);
     std::set<std::string> installed;
-    for (const ListedBundle& listed : lastRemoval_.installedAfter)
+    for (const ListedBundle& listed : outcome.installedAfter)
         installed.insert(listed.name);
-    for (auto& entry : removed) {
-        if (!over || installed.count(entry.second->getBundleName()))
-            putIn(std::move(entry.first), std::move(entry.second));
+    // A snapshot of the keys to take out, so that the walk never meets a changed mapping.
+    std::vector<QString> gone;
+    for (const auto& [key, product] : myDict) {
+        const std::string& name = product->getBundleName();
+        if (product->getSelectedState() && planned.count(name) && !installed.count(name))
+            gone.push_back(key);
+    }
+    for (const QString& key : gone) {
+        std::unique_ptr<Product> removed;
+        takeOut(myDict.find(key), removed);
     }
     sortedValid_ = false;
-    if (over && relister_)
+    if (relister_)
         relister_(*this);
 }
 

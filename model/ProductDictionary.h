@@ -25,16 +25,10 @@ public:
 // The installed products keyed by bundle name; also the product table's data source and delegate.
 class InstalledProducts : public TableDataSource, public TableDelegate {
 public:
-    // Removes the bundles of products just taken out (by plan, when one was made for them) and
-    // reports what became of them.
-    using Deleter = std::function<RemovalOutcome(const std::vector<Product*>& products, const RemovalPlan* plan)>;
-    // What removing these products would take from the disk.
-    using Planner = std::function<RemovalPlan(const std::vector<Product*>& products)>;
-
     // Lists the bundles of the folder that the collection does not hold yet.
     using Relister = std::function<void(InstalledProducts& products)>;
 
-    InstalledProducts(ProductTable* tableView, SelectionListener* parent, Deleter deleter, Planner planner = {});
+    InstalledProducts(ProductTable* tableView, SelectionListener* parent);
     ~InstalledProducts() override;
     InstalledProducts(const InstalledProducts&) = delete;
     InstalledProducts& operator=(const InstalledProducts&) = delete;
@@ -43,15 +37,12 @@ public:
     // Stores product under key, replacing (and destroying) any product stored there before.
     void setValue(std::unique_ptr<Product> product, const QString& key);
     void selectAllProducts(signed char flag);
-    // The plan for the ticked products, in the order removeSelectedProducts takes them.
-    RemovalPlan planSelectedProducts() const;
-    // Takes the ticked products out and has their bundles removed (by plan, when it was made for
-    // them). When the removal could not be started they go back in with their ticks, and once it is
-    // over each one whose bundle the VST folder still lists goes back too: a removal that did not
-    // happen is never shown as done.
-    void removeSelectedProducts(const RemovalPlan* plan = nullptr);
-    // What became of the last removal.
-    const RemovalOutcome& lastRemoval() const { return lastRemoval_; }
+    // The ticked products, in the order their removal is planned.
+    std::vector<Product*> selectedProducts() const;
+    // Takes out the ticked products that plan removes, once outcome tells what became of the removal.
+    // When it never began they stay, with their ticks; once it is over each one whose bundle the VST
+    // folder still lists stays too: a removal that did not happen is never shown as done.
+    void removeSelectedProducts(const RemovalPlan& plan, const RemovalOutcome& outcome);
     // Called once each removal is over, when the scan that filled the collection left bundles out:
     // with the listed ones gone, those come into the list.
     void setRelister(Relister relister) { relister_ = std::move(relister); }
@@ -85,12 +76,8 @@ private:
     QPointer<ProductTable> theTableView;  // the table that shows the products; not owned
     // QString orders by UTF-16 code unit, case-sensitively: the order the table shows.
     Mapping myDict;
-    std::vector<Product*> selectedProducts() const;
 
-    Deleter deleter_;
-    Planner planner_;
     Relister relister_;
-    RemovalOutcome lastRemoval_;
     std::vector<Product*> sorted_;  // row order, kept until the mapping changes
     bool sortedValid_ = false;
     qint64 selectedCount_ = 0;  // ticked products in myDict

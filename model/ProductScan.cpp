@@ -110,6 +110,18 @@ RemovalOutcome deleteProducts(const std::vector<Product*>& products, const Plugi
     return removePlanned(planProducts(products, folders), folders, remove, watch);
 }
 
+RemovalPlanner plannerOn(const PluginFolders& folders)
+{
+    return [folders](const std::vector<Product*>& products) { return planProducts(products, folders); };
+}
+
+PlanRemover removerOn(const PluginFolders& folders, PathRemover remove)
+{
+    return [folders, remove = std::move(remove)](const RemovalPlan& plan, const RemovalWatch& watch) {
+        return removePlanned(plan, folders, remove, watch);
+    };
+}
+
 PathRemover privilegedRemover(std::shared_ptr<AuthorizationBackend> backend, std::string scriptPath, LogSink log)
 {
     return [backend = std::move(backend), script = std::move(scriptPath),

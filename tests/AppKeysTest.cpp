@@ -44,10 +44,7 @@ TEST_P(KeyEndsTheApplication, WithTheWindowActive)
             });
         });
         poll->start(10);
-        MainViewServices services;
-        services.folders = folders;
-        services.remover = [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); };
-        return services;
+        return servicesOn(folders, [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); });
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(pressed);

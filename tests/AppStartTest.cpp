@@ -64,10 +64,7 @@ TEST(AppStart, ClosingTheWindowEndsTheApplicationAfterOneMainView)
                 seen.counter = counter->string();
             window->close();
         });
-        MainViewServices services;
-        services.folders = folders;
-        services.remover = [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); };
-        return services;
+        return servicesOn(folders, [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); });
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(seen.windowShown);
@@ -80,9 +77,8 @@ TEST(AppStart, DelegateMakesTheMainViewOnceAndOnlyAfterLaunching)
 {
     TestApplication app;
     TempTree tree;
-    MainViewServices services;
-    services.folders = tree.makeFolders();
-    services.remover = [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); };
+    const MainViewServices services = servicesOn(
+        tree.makeFolders(), [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); });
     Window window;
     window.setBackgroundColor(Qt::red);
     AppDelegate delegate(services);
@@ -140,12 +136,10 @@ TEST(AppStart, ASignalWhileTheAuthenticationDialogIsUpIsActedOnAndTheWindowKeeps
         });
         auto alerts = std::make_shared<ScriptedAlerts>();
         alerts->answer = kAlertSecondButtonReturn;
-        MainViewServices services;
-        services.folders = folders;
-        services.alerts = alerts;
-        services.remover = privilegedRemover(
+        MainViewServices services = servicesOn(folders, privilegedRemover(
             std::make_shared<PkexecAuthorization>(PkexecAuthorization::Setup{(tree / "pkexec").string(), "", "", ""}),
-            (tree / "removeProduct.sh").string(), [](const std::string&) {});
+            (tree / "removeProduct.sh").string(), [](const std::string&) {}));
+        services.alerts = alerts;
         return services;
     });
     EXPECT_EQ(rc, 0) << "the signal ended the application as closing its window does";
@@ -167,9 +161,8 @@ TEST(Demo, RemovesTheTickedSampleBundlesAndNothingElse)
 
     auto alerts = std::make_shared<ScriptedAlerts>();
     alerts->answer = kAlertSecondButtonReturn;
-    MainViewServices services;
-    services.folders = sandbox.folders;
-    services.remover = privilegedRemover(std::make_shared<UnprivilegedAuthorization>(), sandbox.script.string());
+    MainViewServices services =
+        servicesOn(sandbox.folders, privilegedRemover(std::make_shared<UnprivilegedAuthorization>(), sandbox.script.string()));
     services.alerts = alerts;
     Window window;
     auto* view = new RemoveQuorvane(&window, services);

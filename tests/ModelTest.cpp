@@ -19,16 +19,25 @@ struct Collection {
     std::vector<QStringList> deleted;
     bool removalStarts = true;
     std::function<void(const std::vector<Product*>&)> duringRemoval;
-    InstalledProducts products{&table, &listener, [this](const std::vector<Product*>& list, const RemovalPlan*) {
-                                   if (duringRemoval)
-                                       duringRemoval(list);
-                                   QStringList names;
-                                   for (const Product* p : list)
-                                       names << p->getName();
-                                   deleted.push_back(names);
-                                   return removalStarts ? RemovalOutcome::allRemoved({})
-                                                        : RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed);
-                               }};
+    InstalledProducts products{&table, &listener};
+
+    // A removal of the ticked products as the window runs one: planned, carried out (every bundle
+    // goes, or it never starts), then the outcome handed to the collection.
+    void removeTicked()
+    {
+        const std::vector<Product*> list = products.selectedProducts();
+        RemovalPlan plan;
+        QStringList names;
+        for (const Product* p : list) {
+            plan.products.push_back({p->getBundleName(), {}, {}});
+            names << p->getName();
+        }
+        deleted.push_back(names);
+        if (duringRemoval)
+            duringRemoval(list);
+        products.removeSelectedProducts(plan, removalStarts ? RemovalOutcome::allRemoved({})
+                                                            : RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed));
+    }
 
     Product* add(const QString& name)
     {
@@ -85,7 +94,7 @@ TEST(Product, ClickingTheTickBoxFlipsAndNotifiesOnce)
 TEST(Collection, ProductsOutliveATableThatNeverPlacedThem)
 {
     auto table = std::make_unique<ProductTable>();
-    InstalledProducts products(table.get(), nullptr, nullptr);
+    InstalledProducts products(table.get(), nullptr);
     products.setValue(std::make_unique<Product>("Echo", "1.0", &products), "Echo");
     table.reset();  // the products were made inside it, but belong to the collection
     ASSERT_TRUE(products.productFor("Echo"));
@@ -181,24 +190,33 @@ const CountCase kCountCases[] = {
          for (const char* n : {"A", "B", "C"})
              c.add(n)->makeSelected(1);
          c.products.productFor("C")->makeSelected(0);
-         c.products.removeSelectedProducts();
+         c.removeTicked();
      },
      0},
-    {"Ticks changed while a removal runs count as they are when the products come back",
+    {"Ticks changed while a removal runs count as they are when its outcome comes",
      [](Collection& c) {
          for (const char* n : {"A", "B", "C"})
              c.add(n)->makeSelected(1);
          c.add("D");
          c.removalStarts = false;
          c.duringRemoval = [&c](const std::vector<Product*>& list) {
-             EXPECT_EQ(c.products.getSelectedCount(), 0) << "the ticked ones are out";
+             EXPECT_EQ(c.products.getSelectedCount(), 3);
              list.front()->makeSelected(0);
              list.back()->makeSelected(0);
              list.back()->makeSelected(1);
          };
-         c.products.removeSelectedProducts();
+         c.removeTicked();
      },
      2},
+    {"A product unticked while its removal runs is not taken out",
+     [](Collection& c) {
+         for (const char* n : {"A", "B"})
+             c.add(n)->makeSelected(1);
+         c.duringRemoval = [&c](const std::vector<Product*>& list) { list.front()->makeSelected(0); };
+         c.removeTicked();
+         EXPECT_EQ(c.products.getProductCount(), 1);
+     },
+     0},
 };
 
 class KeptCount : public ::testing::TestWithParam<CountCase> {};
@@ -241,7 +259,7 @@ TEST_P(TakesOut, ExactlyTheTickedProducts)
     for (const QString& n : k.untickedAgain)
         c.products.productFor(n)->makeSelected(0);
     const int callsBefore = c.listener.calls;
-    c.products.removeSelectedProducts();
+    c.removeTicked();
     QStringList expectedGone = k.ticked;
     for (const QString& n : k.untickedAgain)
         expectedGone.removeAll(n);
@@ -263,7 +281,7 @@ TEST(Removal, ProductsComeBackTickedWhenTheRemovalDidNotStart)
         c.add(n);
     Product* b = c.products.productFor("B");
     b->makeSelected(1);
-    c.products.removeSelectedProducts();
+    c.removeTicked();
     ASSERT_EQ(c.deleted.size(), 1u);
     EXPECT_EQ(c.deleted.front(), QStringList{"B"});
     EXPECT_EQ(c.products.getProductCount(), 3);

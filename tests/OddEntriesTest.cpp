@@ -36,7 +36,7 @@ TEST(OddEntries, ScanAndPlanningFinishAndStayInsideTheFolders)
         writeBundle(f.vst / ("Bulk" + std::to_string(i) + ".vst"), "Bulk " + std::to_string(i), "1");
 
     ProductTable table;
-    InstalledProducts products(&table, nullptr, nullptr);
+    InstalledProducts products(&table, nullptr);
     PopulateProductDictionary(&products, f);
     for (const char* name : {"Good", "Linked Elsewhere", "New\nLine", "Bad bytes name", "Bulk 0", "Bulk 4999"})
         EXPECT_TRUE(products.productFor(QString::fromUtf8(name))) << name;

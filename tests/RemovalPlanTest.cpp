@@ -147,7 +147,7 @@ TEST(DeleteProducts, AnEmptyPlanStartsNothingAndTheRestGoInOneRemoval)
 {
     ThreeFolders t;
     ProductTable table;
-    InstalledProducts owner(&table, nullptr, nullptr);
+    InstalledProducts owner(&table, nullptr);
     Product echo("Echo", "1", &owner);
     Product none("Nowhere", "1", &owner);
     std::vector<std::vector<std::string>> handed;
@@ -180,7 +180,7 @@ TEST(DeleteProducts, FindsANameThatIsNotValidUtf8ByItsBytes)
     for (const auto& bundle : {f.vst / "Cafe.vst", f.aax / "Cafe.aaxplugin", f.components / "Cafe.component"})
         writeFile(bundle / "Contents/Info.plist", plist);
     ProductTable table;
-    InstalledProducts products(&table, nullptr, nullptr);
+    InstalledProducts products(&table, nullptr);
     PopulateProductDictionary(&products, f);
     ASSERT_EQ(products.getProductCount(), 1);
     Product* cafe = products.productFor(products.allKeys().front());

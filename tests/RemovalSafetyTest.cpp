@@ -124,7 +124,7 @@ TEST_P(SafeFolders, OneRuleDecidesTheListThePlanAndTheRemoval)
     EXPECT_EQ(trust.why.empty(), c.trusted);
 
     ProductTable table;
-    InstalledProducts products(&table, nullptr, nullptr);
+    InstalledProducts products(&table, nullptr);
     std::string refused;
     PopulateProductDictionary(&products, t.f, &refused);
     EXPECT_EQ(products.getProductCount(), c.trusted ? 1 : 0);

@@ -31,16 +31,13 @@ struct RealRemovalView {
     {
         arrange(t);
         alerts->answer = kAlertSecondButtonReturn;
-        MainViewServices services;
-        services.folders = t.f;
         const PathRemover real = privilegedRemover(std::make_shared<UnprivilegedAuthorization>(), t.script.string(),
                                                    [](const std::string&) {});
-        services.remover = [this, real](const std::vector<std::string>& paths, const RemovalWatch& watch) {
+        const PathRemover recording = [this, real](const std::vector<std::string>& paths, const RemovalWatch& watch) {
             received.push_back(paths);
             return override ? override(paths) : real(paths, watch);
         };
-        services.alerts = alerts;
-        view = new RemoveQuorvane(&window, services);
+        view = new RemoveQuorvane(&window, viewServices(t.f, recording, alerts));
         window.show();
     }
 

@@ -16,7 +16,7 @@ namespace {
 
 struct Scan {
     ProductTable table;
-    InstalledProducts products{&table, nullptr, nullptr};
+    InstalledProducts products{&table, nullptr};
 };
 
 QStringList scanNames(const PluginFolders& folders, Scan& scan)
@@ -118,16 +118,15 @@ TEST(Scan, EntriesPastTheBudgetAreCountedAndListedOnceARemovalMakesRoom)
         return RemovalOutcome::allRemoved(paths);
     };
     ProductTable table;
-    InstalledProducts products(&table, nullptr, [&](const std::vector<Product*>& list, const RemovalPlan*) {
-        return deleteProducts(list, folders, deleting);
-    });
+    InstalledProducts products(&table, nullptr);
     std::size_t leftOut = 0;
     PopulateProductDictionary(&products, folders, nullptr, &leftOut, ScanBudget{10, ScanBudget{}.bytes, ScanBudget{}.nodes});
     EXPECT_EQ(products.getProductCount(), 10);
     EXPECT_EQ(leftOut, 15u);
     for (const auto& [listed, onDisk] : {std::pair{10, 15}, std::pair{5, 5}, std::pair{0, 0}}) {
         products.selectAllProducts(1);
-        products.removeSelectedProducts();
+        const RemovalPlan plan = planProducts(products.selectedProducts(), folders);
+        products.removeSelectedProducts(plan, removePlanned(plan, folders, deleting));
         EXPECT_EQ(products.getProductCount(), listed);
         EXPECT_EQ(static_cast<int>(listVisibleEntries(folders.vst).size()), onDisk);
         for (const QString& key : products.allKeys()) {

@@ -26,7 +26,7 @@ void RemoveQuorvane::removeSelected()
 {
     const auto n = static_cast<std::int32_t>(productDictionary->getSelectedCount());
     // Planned once, before asking: the details say exactly what OK removes.
-    const RemovalPlan plan = productDictionary->planSelectedProducts();
+    const RemovalPlan plan = services_.planner(productDictionary->selectedProducts());
     Alert alert;
     alert.buttons = {QStringLiteral("Cancel"), QStringLiteral("OK")};
     alert.messageText = QStringLiteral("Deleting %1 Products").arg(n);
@@ -34,6 +34,7 @@ void RemoveQuorvane::removeSelected()
     alert.cautionIcon = true;
     alert.detailedText = describePlan(plan);
     if (alertRunner().runModal(alert, this) == kAlertSecondButtonReturn) {
+        RemovalOutcome outcome;
         {
             RemovalProgress progress(this, plan);
             progress_ = &progress;
@@ -43,16 +44,17 @@ void RemoveQuorvane::removeSelected()
                 setEnabled(false);
                 progress.show();
             }
-            productDictionary->removeSelectedProducts(&plan);
+            outcome = services_.remover(plan, watch_);
             setEnabled(true);
             if (focus && focus->isEnabled())
                 focus->setFocus(Qt::OtherFocusReason);
         }
+        productDictionary->removeSelectedProducts(plan, outcome);
         reloadTable();
         updateProductCount();
         if (removalAbandoned_)
             return;  // the application is quitting; the removal goes on by itself
-        if (const std::optional<Alert> report = removalReport(plan, productDictionary->lastRemoval()))
+        if (const std::optional<Alert> report = removalReport(plan, outcome))
             alertRunner().runModal(*report, this);
         if (closeAsked_ && ourWindow)
             ourWindow->close();

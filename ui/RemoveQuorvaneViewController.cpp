@@ -54,26 +54,19 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     tableView->setObjectName(QStringLiteral("tableView"));
     tableView->setAccessibleName(QStringLiteral("Installed products"));
     tableView->setGeometry(0, 0, 480, 1600);
-    const PluginFolders folders = services_.folders;
-    const PathRemover remover = services_.remover;
+    const PluginFolders& folders = services_.folders;
     // While the removal runs (the authentication dialog included) the window keeps painting, and the
     // progress dialog follows each path as it is settled.
-    RemovalWatch watch;
-    watch.wait = [this](int fd) {
-        const bool ready = waitWithEventLoop(fd);
+    watch_.wait = [this](int fd) {
+        const bool ready = services_.wait(fd);
         removalAbandoned_ = removalAbandoned_ || !ready;
         return ready;
     };
-    watch.settled = [this](const PathOutcome& settled) {
+    watch_.settled = [this](const PathOutcome& settled) {
         if (progress_)
             progress_->pathSettled(settled);
     };
-    productDictionary = std::make_unique<InstalledProducts>(
-        tableView, this,
-        [folders, remover, watch](const std::vector<Product*>& list, const RemovalPlan* plan) {
-            return plan ? removePlanned(*plan, folders, remover, watch) : deleteProducts(list, folders, remover, watch);
-        },
-        [folders](const std::vector<Product*>& list) { return planProducts(list, folders); });
+    productDictionary = std::make_unique<InstalledProducts>(tableView, this);
     std::string refused;
     std::size_t leftOut = 0;
     PopulateProductDictionary(productDictionary.get(), folders, &refused, &leftOut);

@@ -18,11 +18,15 @@ namespace rq {
 class RemovalProgress;
 class TextView;
 
-// What the main view works on: the plug-in folders, how bundles are removed, how alerts are asked.
+// What the main view works on, made ready where the application chooses its services: the plug-in
+// folders it lists, what a removal would take, how it is carried out, how the window waits while it
+// runs (so that it keeps painting), and how alerts are asked.
 struct MainViewServices {
     PluginFolders folders = PluginFolders::fixed();
-    PathRemover remover;                     // required
-    std::shared_ptr<AlertRunner> alerts;     // null: real message boxes
+    RemovalPlanner planner;               // required
+    PlanRemover remover;                  // required
+    Waiter wait;                          // required
+    std::shared_ptr<AlertRunner> alerts;  // null: the real dialogs
 };
 
 // The window's one content view: tick-all box, column headers, the product table, the counter and
@@ -75,6 +79,7 @@ private:
     bool removalAbandoned_ = false;  // the application began to quit while a removal ran
     bool closeAsked_ = false;        // the window was asked to close while a removal ran
     QPointer<RemovalProgress> progress_;  // while a removal runs
+    RemovalWatch watch_;                  // how a removal is followed
 };
 
 }  // namespace rq

@@ -210,11 +210,8 @@ int main(int argc, char** argv)
     return applicationMain(appArgc, argv, [&] {
         auto* reader = new Reader(qApp);  // owned by the application
         QTimer::singleShot(0, reader, [reader] { scenario(*reader); });
-        MainViewServices services;
-        services.folders = folders;
-        services.remover = [&failing, reader](const std::vector<std::string>& paths, const RemovalWatch& watch) {
+        return servicesOn(folders, [&failing, reader](const std::vector<std::string>& paths, const RemovalWatch& watch) {
             return removeSlowly(paths, watch, failing, *reader);
-        };
-        return services;
+        });
     });
 }

@@ -1,5 +1,6 @@
 #include "MainViewFixture.h"
 
+#include "ui/RemovalProgress.h"
 #include "ui/toolkit/TextView.h"
 
 namespace rq::test {
@@ -13,6 +14,11 @@ RemovalOutcome removeForTest(const std::vector<std::string>& paths)
         std::filesystem::remove_all(p, ec);
     }
     return RemovalOutcome::allRemoved(paths);
+}
+
+MainViewServices viewServices(const PluginFolders& folders, PathRemover remove, std::shared_ptr<AlertRunner> alerts)
+{
+    return {folders, plannerOn(folders), removerOn(folders, std::move(remove)), waitWithEventLoop, std::move(alerts)};
 }
 
 std::vector<std::string> productNames(int count)

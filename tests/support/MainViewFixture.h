@@ -16,6 +16,9 @@ namespace rq::test {
 // Deletes the paths at once, as a removal that succeeds does, and says so.
 RemovalOutcome removeForTest(const std::vector<std::string>& paths);
 
+// The main view's services on folders, its removals handed to remove, as the application makes them.
+MainViewServices viewServices(const PluginFolders& folders, PathRemover remove, std::shared_ptr<AlertRunner> alerts);
+
 // Answers alerts without a person and remembers what they asked.
 struct ScriptedAlerts : AlertRunner {
     int answer = kAlertFirstButtonReturn;
@@ -46,17 +49,13 @@ struct MainViewFixture {
             writeBundle(folders.vst / (n + ".vst"), n, "v" + n);
         if (arrange)
             arrange(folders);
-        MainViewServices services;
-        services.folders = folders;
-        services.remover = [this](const std::vector<std::string>& paths, const RemovalWatch& watch) {
+        const PathRemover recording = [this](const std::vector<std::string>& paths, const RemovalWatch& watch) {
             removals.push_back(paths);
             if (removeWith)
                 return removeWith(paths, watch);
             return removalStarts ? removeForTest(paths) : RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed);
         };
-        if (!realAlerts)
-            services.alerts = alerts;
-        view = new RemoveQuorvane(&window, services);
+        view = new RemoveQuorvane(&window, viewServices(folders, recording, realAlerts ? nullptr : alerts));
     }
 
     template <typename T>
