@@ -64,15 +64,15 @@ std::vector<RegisteredComponent> componentsOf(const PlistDict& info)
 
 AudioComponentRegistry AudioComponentRegistry::fromFolder(const std::filesystem::path& componentsFolder)
 {
-    AudioComponentRegistry registry;
+    std::vector<RegisteredComponent> components;
     for (const auto& entry : listVisibleEntries(componentsFolder)) {
         const std::optional<PlistDict> dict = readPlistFile(entry / "Contents" / "Info.plist");
         if (!dict)
             continue;
         for (RegisteredComponent& c : componentsOf(*dict))
-            registry.components_.push_back(std::move(c));
+            components.push_back(std::move(c));
     }
-    return registry;
+    return fromComponents(std::move(components));
 }
 
 AudioComponentRegistry AudioComponentRegistry::fromComponents(std::vector<RegisteredComponent> components)

@@ -44,7 +44,6 @@ public:
     QCheckBox* tickBox();
     // Makes the row's texts and tick box, once.
     void makeViews();
-    bool hasViews() const { return aButton != nullptr; }
 
     QWidget* keyboardTarget() override;
     void prepareToShow() override { makeViews(); }

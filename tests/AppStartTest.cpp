@@ -90,7 +90,7 @@ TEST(AppStart, DelegateMakesTheMainViewOnceAndOnlyAfterLaunching)
     delegate.applicationDidFinishLaunching();
     EXPECT_EQ(delegate.mainView(), first);
     EXPECT_EQ(window.findChildren<RemoveQuorvane*>().size(), 1);
-    EXPECT_EQ(window.backgroundColor(), darkGrey()) << "whatever colour the window had";
+    EXPECT_EQ(window.palette().color(QPalette::Window), darkGrey()) << "whatever colour the window had";
     EXPECT_TRUE(delegate.applicationShouldTerminateAfterLastWindowClosed());
 }
 

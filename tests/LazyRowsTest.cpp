@@ -47,7 +47,7 @@ struct LongList : MainViewFixture {
     {
         int made = 0;
         for (const QString& key : view->products().allKeys())
-            made += view->products().productFor(key)->hasViews() ? 1 : 0;
+            made += view->products().productFor(key)->findChild<QCheckBox*>() ? 1 : 0;
         return made;
     }
     // The count as the mapping says it, walked product by product.

@@ -47,7 +47,8 @@ void expectScreenOrder(const MainViewFixture& f, QAccessibleInterface* list)
         lastTop = rect.top();
         EXPECT_EQ(list->indexOfChild(item), i);
         EXPECT_EQ(item->parent(), list);
-        Product* row = f.row(f.table()->firstPlacedRow() + i);
+        ASSERT_LT(i, f.table()->placedRows().size());
+        RowView* row = f.table()->placedRows()[i];
         ASSERT_TRUE(row);
         EXPECT_EQ(item->object(), row) << "item " << i << " is the row shown there";
     }

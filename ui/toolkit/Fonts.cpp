@@ -20,11 +20,6 @@ QString chooseFamily()
 
 }  // namespace
 
-QString faceName(Face face)
-{
-    return face == Face::Bold ? QStringLiteral("HelveticaNeue-Bold") : QStringLiteral("HelveticaNeue");
-}
-
 QString uiFontFamily()
 {
     static const QString family = chooseFamily();  // the installed fonts do not change while running

@@ -8,7 +8,6 @@ namespace rq {
 enum class Face { Regular, Bold };
 
 // The face name the layout asks for ("HelveticaNeue", "HelveticaNeue-Bold").
-QString faceName(Face face);
 
 // The font for a face at a size in points (one point is one device-independent pixel, as on the
 // platform the layout was drawn for). Where the face is missing, the closest installed family is

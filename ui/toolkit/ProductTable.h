@@ -56,9 +56,8 @@ public:
     qint64 numberOfRows() const { return count_; }
     // The view placed for row, or null when the row is out of view.
     RowView* rowView(qint64 row) const;
-    // The rows placed now, top to bottom, and the row of the first of them.
+    // The rows placed now, top to bottom.
     const QVector<QPointer<RowView>>& placedRows() const { return placed_; }
-    qint64 firstPlacedRow() const { return first_; }
     // Scrolls the enclosing scroll area until row is in view, and places it.
     void scrollRowToVisible(qint64 row);
 

@@ -36,7 +36,6 @@ void Window::setBackgroundColor(const QColor& colour)
     setPalette(p);
 }
 
-QColor Window::backgroundColor() const { return palette().color(QPalette::Window); }
 
 void Window::setDelegate(WindowDelegate* delegate, QObject* guard)
 {

@@ -35,7 +35,6 @@ public:
     void setFrame(QSize size);
     void center();
     void setBackgroundColor(const QColor& colour);
-    QColor backgroundColor() const;
     // guard: the QObject whose life bounds the delegate's (null when the delegate outlives the window).
     void setDelegate(WindowDelegate* delegate, QObject* guard = nullptr);
 
