@@ -1,6 +1,6 @@
 #include "BenchFixtures.h"
 
-#include "install/BundleWriter.h"
+#include "app/demo/BundleWriter.h"
 #include "install/FolderListing.h"
 
 #include <cstdio>

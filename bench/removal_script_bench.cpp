@@ -10,7 +10,7 @@
 #include "install/ProcessAuthorization.h"
 #include "install/RemovalPlan.h"
 #include "install/ResourceFolder.h"
-#include "install/ScriptTemplate.h"
+#include "app/demo/ScriptTemplate.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>

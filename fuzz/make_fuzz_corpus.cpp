@@ -1,6 +1,6 @@
 // Writes the seed corpus: small, real-looking Info.plist files in both formats.
 
-#include "install/BundleWriter.h"
+#include "app/demo/BundleWriter.h"
 
 #include <cstdio>
 #include <filesystem>

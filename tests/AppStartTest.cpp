@@ -2,10 +2,10 @@
 
 #include "app/AppDelegate.h"
 #include "app/Application.h"
-#include "app/DemoSandbox.h"
+#include "app/demo/DemoSandbox.h"
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
-#include "install/ScriptTemplate.h"
+#include "app/demo/ScriptTemplate.h"
 #include "support/MainViewFixture.h"
 #include "support/TempTree.h"
 #include "ui/toolkit/Colours.h"

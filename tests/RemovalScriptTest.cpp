@@ -1,6 +1,6 @@
 #include "install/RemovalReport.h"
 #include "install/ResourceFolder.h"
-#include "install/ScriptTemplate.h"
+#include "app/demo/ScriptTemplate.h"
 #include "support/CaseNames.h"
 #include "support/RunProgram.h"
 #include "support/ScriptTree.h"

@@ -8,7 +8,7 @@
 #include "TempTree.h"
 #include "install/RemovalReport.h"
 #include "install/ResourceFolder.h"
-#include "install/ScriptTemplate.h"
+#include "app/demo/ScriptTemplate.h"
 
 #include <gtest/gtest.h>
 

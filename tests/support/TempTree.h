@@ -2,7 +2,7 @@
 
 #include "NoCopy.h"
 
-#include "install/BundleWriter.h"
+#include "app/demo/BundleWriter.h"
 #include "install/PluginFolders.h"
 
 #include <filesystem>

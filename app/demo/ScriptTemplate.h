@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PluginFolders.h"
+#include "install/PluginFolders.h"
 
 #include <filesystem>
 #include <string>

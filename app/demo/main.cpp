@@ -1,8 +1,8 @@
 // Opens the real window on a sandbox of sample plug-ins in a temporary folder. Removal runs the
 // real removal script, generated for the sandbox's folders, without administrator rights.
 
-#include "Application.h"
-#include "DemoSandbox.h"
+#include "app/Application.h"
+#include "app/demo/DemoSandbox.h"
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
 

@@ -1,7 +1,7 @@
-#include "DemoSandbox.h"
+#include "app/demo/DemoSandbox.h"
 
-#include "install/BundleWriter.h"
-#include "install/ScriptTemplate.h"
+#include "app/demo/BundleWriter.h"
+#include "app/demo/ScriptTemplate.h"
 
 #include <cstdlib>
 #include <system_error>
