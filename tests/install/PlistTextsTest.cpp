@@ -9,6 +9,8 @@
 #include "support/PlistBytes.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
@@ -35,7 +37,7 @@ std::optional<LibraryAnswer> libraryAnswer(const std::string& data)
 enum class Quick { Answers, LeavesIt };
 
 struct TextsCase {
-    const char* title;
+    std::string title;
     std::string data;
     Quick quick;
 };
@@ -54,67 +56,55 @@ std::string binaryBeside(const std::string& other)
     return binaryObjects({dictObject({{1, 2}, {3, 4}}), asciiObject("CFBundleName"), asciiObject("A"), asciiObject("X"), other});
 }
 
+// The XML cases are kept as data: see data/xml-texts.tsv.
+std::string unescaped(const std::string& field)
+{
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\' || i + 1 == field.size()) {
+            out.push_back(field[i]);
+            continue;
+        }
+        const char c = field[++i];
+        if (c == 'x' && i + 2 < field.size()) {
+            out.push_back(static_cast<char>(std::stoi(field.substr(i + 1, 2), nullptr, 16)));
+            i += 2;
+        } else {
+            out.push_back(c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c);
+        }
+    }
+    return out;
+}
+
+std::vector<TextsCase> xmlCases()
+{
+    std::vector<TextsCase> cases;
+    std::ifstream in(std::string(RQ_TEST_DATA) + "/xml-texts.tsv", std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.front() == '#')
+            continue;
+        std::vector<std::string> f;
+        for (std::size_t at = 0;;) {
+            const std::size_t tab = line.find('\t', at);
+            f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+            if (tab == std::string::npos)
+                break;
+            at = tab + 1;
+        }
+        if (f.size() < 4) {
+            ADD_FAILURE() << "a case without its four fields: " << line;
+            continue;
+        }
+        const std::string text = unescaped(f[3]);
+        const std::string data = f[1] == "name" ? named(text) : f[1] == "value" ? withName(text) : f[1] == "dict" ? xmlDict(text) : text;
+        cases.push_back({f[2], data + (f.size() > 4 ? unescaped(f[4]) : std::string()), f[0] == "answers" ? Quick::Answers : Quick::LeavesIt});
+    }
+    return cases;
+}
+
 const TextsCase kCases[] = {
-    // XML that writers produce.
-    {"A plain name", named("Echo"), Quick::Answers},
-    {"Spaces, tabs and line ends inside a text are kept", named(" A\r\n\tB "), Quick::Answers},
-    {"A greater-than sign in a text", named("A>B"), Quick::Answers},
-    {"Bytes that are not UTF-8", named("Caf\xe9 \xff\xfe"), Quick::Answers},
-    {"An empty text", named(""), Quick::Answers},
-    {"An empty text as one tag", withName("<string/>"), Quick::Answers},
-    {"The name holding an integer", withName("<integer>7</integer>"), Quick::Answers},
-    {"The name holding a dictionary", withName("<dict><key>a</key><true/></dict>"), Quick::Answers},
-    {"Every other type beside",
-     xmlDict("<key>I</key><integer>-12</integer><key>R</key><real>1.5e3</real><key>D</key><date>2020-01-02T03:04:05Z</date>"
-             "<key>B</key><data>\n\tAAEC\n\tAw==\n</data><key>T</key><true/><key>F</key><false/><key>E</key><array/>"
-             "<key>CFBundleName</key><string>A</string><key>CFBundleVersion</key><string>1.0</string>"),
-     Quick::Answers},
-    {"A nested key of the same name does not count",
-     xmlDict("<key>Sub</key><dict><key>CFBundleName</key><string>Inner</string></dict><key>CFBundleName</key><string>Outer</string>"),
-     Quick::Answers},
-    {"No declaration and no doctype",
-     "<plist version=\"1.0\"><dict><key>CFBundleName</key><string>A</string></dict></plist>", Quick::Answers},
+    // XML whose making is code.
     {"Nested exactly as deep as allowed", deepXml(kMaxPlistNesting), Quick::Answers},
-    {"Declared ISO-8859-1: the bytes come through",
-     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<plist version=\"1.0\"><dict><key>CFBundleName</key><string>Caf\xe9</string></dict></plist>",
-     Quick::Answers},
-    // XML the library reads in ways of its own.
-    {"The name given twice", xmlDict("<key>CFBundleName</key><string>A</string><key>CFBundleName</key><string>B</string>"),
-     Quick::LeavesIt},
-    {"The five named entities", named("&lt;A&amp;B&gt; &quot;q&quot; &apos;s&apos;&amp;"), Quick::Answers},
-    {"A named entity in a key", xmlDict("<key>CFBundle&amp;Name</key><string>B</string><key>CFBundleName</key><string>A</string>"),
-     Quick::Answers},
-    {"A character reference", named("A&#x41;"), Quick::LeavesIt},
-    {"An entity that only begins like a named one", named("A&ampx;B"), Quick::LeavesIt},
-    {"An ampersand alone", named("A & B"), Quick::LeavesIt},
-    {"An unknown entity", named("A&foo;B"), Quick::LeavesIt},
-    {"CDATA", named("A<![CDATA[<b>]]>C"), Quick::LeavesIt},
-    {"A comment inside a text", named("A<!-- x -->C"), Quick::LeavesIt},
-    {"A comment between entries", xmlDict("<!-- c --><key>CFBundleName</key><string>A</string>"), Quick::LeavesIt},
-    {"Text after the end", named("A") + "garbage", Quick::LeavesIt},
-    {"A second root after the end", named("A") + "<plist><dict/></plist>", Quick::LeavesIt},
-    {"Two keys in a row", xmlDict("<key>CFBundleName</key><key>B</key>"), Quick::LeavesIt},
-    {"A key without a value", xmlDict("<key>CFBundleName</key>"), Quick::LeavesIt},
-    {"A value without a key", xmlDict("<string>Z</string><key>CFBundleName</key><string>A</string>"), Quick::LeavesIt},
-    {"An unknown tag", xmlDict("<key>CFBundleName</key><string>A</string><key>X</key><foo/>"), Quick::LeavesIt},
-    {"An upper-case tag", withName("<STRING>A</STRING>"), Quick::LeavesIt},
-    {"A NUL byte in a text", named(std::string("A\0B", 3)), Quick::LeavesIt},
-    {"A byte order mark", "\xef\xbb\xbf" + named("A"), Quick::LeavesIt},
-    {"An unclosed dictionary", "<plist><dict><key>CFBundleName</key><string>A</string></plist>", Quick::LeavesIt},
-    {"A mismatched closing tag", "<plist><dict><key>CFBundleName</key><string>A</string></array></plist>", Quick::LeavesIt},
-    {"No closing plist tag", "<plist><dict><key>CFBundleName</key><string>A</string></dict>", Quick::LeavesIt},
-    {"No plist tag at all", "<dict><key>CFBundleName</key><string>A</string></dict>", Quick::LeavesIt},
-    {"An attribute on a text", withName("<string a=\"b\">A</string>"), Quick::LeavesIt},
-    {"A space in a closing tag", withName("<string>A</string >"), Quick::LeavesIt},
-    {"An empty key tag", xmlDict("<key/><string>A</string>"), Quick::LeavesIt},
-    {"An integer that is not a number", xmlDict("<key>X</key><integer>abc</integer><key>CFBundleName</key><string>A</string>"),
-     Quick::LeavesIt},
-    {"A root that is an array", "<plist version=\"1.0\"><array><string>X</string></array></plist>", Quick::LeavesIt},
-    {"An internal doctype subset",
-     "<!DOCTYPE plist [ <!ENTITY x \"y\"> ]><plist><dict><key>CFBundleName</key><string>A</string></dict></plist>",
-     Quick::LeavesIt},
-    {"A quoted greater-than sign in the doctype",
-     "<!DOCTYPE plist \"a>b\"><plist><dict><key>CFBundleName</key><string>A</string></dict></plist>", Quick::LeavesIt},
     {"Nested one level too deep", deepXml(kMaxPlistNesting + 1), Quick::LeavesIt},
     {"Truncated", named("A").substr(0, 120), Quick::LeavesIt},
     // Binary, plain.
@@ -178,7 +168,14 @@ TEST_P(QuickTexts, GiveTheLibrarysValuesOrLeaveItToTheLibrary)
     EXPECT_EQ(quick->nodes, plistExpandedNodes(c.data));
 }
 
-INSTANTIATE_TEST_SUITE_P(PlistTexts, QuickTexts, ::testing::ValuesIn(kCases), ByTitle());
+std::vector<TextsCase> everyCase()
+{
+    std::vector<TextsCase> cases = xmlCases();
+    cases.insert(cases.end(), std::begin(kCases), std::end(kCases));
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(PlistTexts, QuickTexts, ::testing::ValuesIn(everyCase()), ByTitle());
 
 // What the library itself writes, in both forms, is read quickly and exactly.
 TEST(QuickTexts, WhatTheLibraryWritesIsReadQuickly)

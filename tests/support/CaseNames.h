@@ -15,6 +15,8 @@ inline std::string rowName(const char* sentence)
     return name;
 }
 
+inline std::string rowName(const std::string& sentence) { return rowName(sentence.c_str()); }
+
 // For INSTANTIATE_TEST_SUITE_P over cases that carry a `title`.
 struct ByTitle {
     template <typename Info>
