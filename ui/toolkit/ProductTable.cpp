@@ -35,7 +35,7 @@ bool takesTabFocus(const QWidget* w)
 
 }  // namespace
 
-ProductTable::ProductTable(QWidget* parent) : QWidget(parent), shelf_(std::make_unique<QWidget>())
+ProductTable::ProductTable(QWidget* parent) : QWidget(parent)
 {
     // A stop in the Tab chain that hands the focus on to the first or the last row.
     setFocusPolicy(Qt::TabFocus);
@@ -44,10 +44,20 @@ ProductTable::ProductTable(QWidget* parent) : QWidget(parent), shelf_(std::make_
 
 ProductTable::~ProductTable()
 {
-    // Rows placed or waiting on the shelf are the data source's.
-    for (QWidget* holder : {static_cast<QWidget*>(this), shelf_.get()})
+    // Rows placed or waiting on a shelf are the data source's.
+    std::vector<QWidget*> holders{this};
+    for (const auto& shelf : shelves_)
+        holders.push_back(shelf.get());
+    for (QWidget* holder : holders)
         for (RowView* row : holder->findChildren<RowView*>(QString(), Qt::FindDirectChildrenOnly))
             release(row);
+}
+
+QWidget* ProductTable::rowShelf() const
+{
+    if (shelves_.empty() || shelves_.back()->children().size() >= kRowsPerShelf)
+        shelves_.push_back(std::make_unique<QWidget>());
+    return shelves_.back().get();
 }
 
 void ProductTable::setRowHeight(int height)
