@@ -7,6 +7,7 @@
 #include "model/Product.h"
 #include "model/ProductDictionary.h"
 
+#include <algorithm>
 #include <map>
 
 namespace rq {
@@ -38,6 +39,64 @@ void addProduct(InstalledProducts& products, ScannedBundle& bundle, bool onlyNew
     products.setValue(std::move(product), name);
 }
 
+// The bundles whose products the collection holds, in the order they go in: of the entries whose
+// names show alike, the later in listing order alone, and the names in ascending order of their
+// bytes, nearly always the collection's own, so that each goes in beside the one before.
+std::vector<ScannedBundle*> inInsertionOrder(std::vector<ScannedBundle>& bundles)
+{
+    struct Named {
+        ScannedBundle* bundle;
+        std::size_t listed;
+        const std::string& bytes() const { return *bundle->info.name; }
+    };
+    // A name shows as its bytes read as UTF-8 exactly, unless they are not valid UTF-8 or open
+    // with a byte-order mark; only such names can show like another one.
+    std::vector<Named> exact, inexact;
+    exact.reserve(bundles.size());
+    for (std::size_t i = 0; i < bundles.size(); ++i) {
+        if (!bundles[i].info.name)
+            continue;
+        const std::string& bytes = *bundles[i].info.name;
+        const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+        (ascii || QString::fromStdString(bytes).toStdString() == bytes ? exact : inexact).push_back({&bundles[i], i});
+    }
+    std::sort(exact.begin(), exact.end(), [](const Named& a, const Named& b) {
+        const int order = a.bytes().compare(b.bytes());
+        return order != 0 ? order < 0 : a.listed < b.listed;
+    });
+    std::vector<Named> later;
+    later.reserve(exact.size());
+    for (std::size_t i = 0; i < exact.size(); ++i)
+        if (i + 1 == exact.size() || exact[i + 1].bytes() != exact[i].bytes())
+            later.push_back(exact[i]);
+
+    std::map<QString, Named> laterShown;
+    for (const Named& n : inexact) {
+        const auto [at, added] = laterShown.try_emplace(QString::fromStdString(n.bytes()), n);
+        if (!added)
+            at->second = n;
+    }
+    std::vector<ScannedBundle*> order;
+    order.reserve(later.size() + laterShown.size());
+    for (auto& [shown, n] : laterShown) {
+        const std::string bytes = shown.toStdString();
+        const auto same = std::lower_bound(later.begin(), later.end(), bytes,
+                                           [](const Named& e, const std::string& b) { return e.bytes() < b; });
+        if (same == later.end() || same->bytes() != bytes || same->listed < n.listed) {
+            if (same != later.end() && same->bytes() == bytes)
+                same->bundle = nullptr;
+            order.push_back(n.bundle);
+        }
+    }
+    std::vector<ScannedBundle*> sorted;
+    sorted.reserve(later.size() + order.size());
+    for (const Named& n : later)
+        if (n.bundle)
+            sorted.push_back(n.bundle);
+    sorted.insert(sorted.end(), order.begin(), order.end());
+    return sorted;
+}
+
 // After a removal: the bundles that the collection does not hold, as a scan now finds them (the
 // later of two with one name, as at start).
 void listMissing(InstalledProducts& products, const PluginFolders& folders, const ScanBudget& budget)
@@ -57,9 +116,8 @@ void PopulateProductDictionary(InstalledProducts* products, const PluginFolders&
                                std::size_t* leftOut, const ScanBudget& budget)
 {
     BundleScan scan = vstBundles(folders, refused, budget);
-    for (ScannedBundle& bundle : scan.bundles)
-        if (bundle.info.name)
-            addProduct(*products, bundle, false);
+    for (ScannedBundle* bundle : inInsertionOrder(scan.bundles))
+        addProduct(*products, *bundle, false);
     if (leftOut)
         *leftOut = scan.leftOut;
     if (scan.leftOut > 0)
