@@ -21,6 +21,13 @@ void release(RowView* row)
     row->setParent(nullptr);
 }
 
+// Holds rows not placed yet. It is never shown, so it needs no style: polishing it would polish
+// every row it holds.
+class Shelf : public QWidget {
+protected:
+    bool event(QEvent* event) override { return event->type() == QEvent::PolishRequest || QWidget::event(event); }
+};
+
 bool holdsFocus(const QWidget* row)
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -56,7 +63,7 @@ ProductTable::~ProductTable()
 QWidget* ProductTable::rowShelf() const
 {
     if (shelves_.empty() || shelves_.back()->children().size() >= kRowsPerShelf)
-        shelves_.push_back(std::make_unique<QWidget>());
+        shelves_.push_back(std::make_unique<Shelf>());
     return shelves_.back().get();
 }
 
