@@ -1,11 +1,13 @@
 // The application's look over the real window: this program applies it before any test runs.
 
 #include "app/Look.h"
+#include "support/CaseNames.h"
 #include "support/MainViewFixture.h"
 #include "ui/toolkit/AlertDialog.h"
 #include "ui/toolkit/Colours.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -177,6 +179,40 @@ TEST(Look, TheConfirmationAlertIsDark)
     EXPECT_LT(meanGrey(alert), 70) << "a dark alert";
     EXPECT_GT(countPixels(alert, [](QColor c) { return qGray(c.rgb()) > 200; }), 50) << "with light text";
 }
+
+// A tick box's title is drawn where it has room and shows something; a blank one, or one with no
+// room beside the box (as on the rows), leaves the box exactly as it is without a title.
+struct TitleCase {
+    const char* title;
+    QString text;
+    int width;
+    bool shows;
+};
+
+const TitleCase kTitleCases[] = {
+    {"A title beside the box", QStringLiteral("Select"), 120, true},
+    {"A title with no room beside the box", QStringLiteral("Select"), 20, false},
+    {"A blank title", QStringLiteral(" "), 120, false},
+};
+
+class TickBoxTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TickBoxTitle, DrawsOnlyWhatShows)
+{
+    const auto drawn = [](const QString& text, int width) {
+        QCheckBox box;
+        box.setText(text);
+        box.resize(width, 20);
+        box.setChecked(true);
+        return box.grab().toImage();
+    };
+    const QImage titled = drawn(GetParam().text, GetParam().width);
+    const QImage bare = drawn(QString(), GetParam().width);
+    EXPECT_EQ(differingPixels(titled, bare) > 0, GetParam().shows);
+    EXPECT_GT(countPixels(titled, [](QColor c) { return nearColour(c, amber()); }), 50) << "the ticked box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Look, TickBoxTitle, ::testing::ValuesIn(kTitleCases), ByTitle());
 
 TEST(Look, TheWindowShowsTheApplicationsIcon)
 {
