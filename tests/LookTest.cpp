@@ -220,10 +220,25 @@ TEST(Look, TheWindowShowsTheApplicationsIcon)
     const QIcon icon = f.window.windowIcon();
     ASSERT_FALSE(icon.isNull());
     const QImage drawn = icon.pixmap(64, 64).toImage();
-    ASSERT_FALSE(drawn.isNull()) << "the SVG icon engine is missing";
+    ASSERT_FALSE(drawn.isNull()) << "the icon has no pixmap of that size";
     EXPECT_GT(countPixels(drawn, [](QColor c) { return nearColour(c, QColor(0xf5, 0xc4, 0x00), 10); }), 100)
         << "the icon's amber";
 }
+
+// The icon built into the program is the SVG icon, rendered at each size a window icon is given.
+class IconSize : public ::testing::TestWithParam<int> {};
+
+TEST_P(IconSize, IsTheSvgIconRendered)
+{
+    const int size = GetParam();
+    const QImage built = applicationIcon().pixmap(size, size).toImage();
+    const QImage drawn = QIcon(QStringLiteral(RQ_ICON_SVG)).pixmap(size, size).toImage();
+    ASSERT_FALSE(drawn.isNull()) << "the SVG icon engine is missing";
+    ASSERT_EQ(built.size(), QSize(size, size));
+    EXPECT_EQ(differingPixels(built, drawn), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Look, IconSize, ::testing::Values(16, 32, 64, 128));
 
 }  // namespace
 
