@@ -69,10 +69,12 @@ struct ShownAlikeCase {
     std::vector<std::string> names;  // one bundle each
 };
 
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
 const ShownAlikeCase kShownAlikeCases[] = {
     {"The same bytes twice", {"Echo", "Echo", "Tape"}},
-    {"A byte-order mark before a name", {"\xEF\xBB\xBF" "Echo", "Echo", "Tape"}},
-    {"A name and the same after a byte-order mark", {"Echo", "\xEF\xBB\xBF" "Echo", "Tape"}},
+    {"A byte-order mark before a name", {kByteOrderMark + "Echo", "Echo", "Tape"}},
+    {"A name and the same after a byte-order mark", {"Echo", kByteOrderMark + "Echo", "Tape"}},
     {"A byte that is not UTF-8 and the replacement character itself", {"Caf\xE9", "Caf\xEF\xBF\xBD", "Cafe"}},
     {"The replacement character itself and a byte that is not UTF-8", {"Caf\xEF\xBF\xBD", "Caf\xE9", "Cafe"}},
     {"Two bytes that are not UTF-8 show alike", {"A\xFF", "A\xFE", "A\xC0", "A"}},

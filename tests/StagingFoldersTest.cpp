@@ -64,7 +64,9 @@ const StagingCase kCases[] = {
     {"An empty staging folder leaves nothing waiting", {{Where::Vst, ".removeProduct-staging.e/"}}, {}, 0},
     {"A file with the staging prefix is no staging folder", {{Where::Aax, ".removeProduct-staging.f"}}, {}, 0},
     {"A name that only contains the prefix is no staging folder",
-     {{Where::Vst, "x.removeProduct-staging.a1/Echo.vst/x"}}, {}, 0},
+     {{Where::Vst, "x.removeProduct-staging.a1/Echo.vst/x"}},
+     {},
+     0},
     {"A link with the staging prefix is not followed", {}, {{Where::Components, ".removeProduct-staging.l"}}, 0},
 };
 
