@@ -25,6 +25,7 @@ public:
     struct Entry {
         std::string name;
         Facts facts;
+        std::atomic<bool> read{false};
     };
 
     EntryReads() = default;
@@ -33,25 +34,40 @@ public:
     ~EntryReads() { closeFolder(); }
 
     // Lists folder, at most maxEntries of it (the rest are only counted), while reading the entries
-    // with read(folderFd, entry) until stop() holds or all are read. stop is asked before each entry
-    // is taken, on every reading thread; read is called on all of them.
-    template <class Read, class Stop>
-    void listAndRead(const std::filesystem::path& folder, std::size_t maxEntries, unsigned threads, Read read, Stop stop)
+    // with read(folderFd, entry) until stop() holds or all are read, and hands the calling thread
+    // each entry, in listing order, as soon as it has been read: take(entry) until it answers false
+    // or no read entry is left. stop is asked before each entry is taken, on every reading thread;
+    // read is called on all of them.
+    template <class Read, class Stop, class Take>
+    void listReadAndTake(const std::filesystem::path& folder, std::size_t maxEntries, unsigned threads, Read read,
+                         Stop stop, Take take)
     {
         openFolder(folder, maxEntries);
-        threads = threads ? threads : readingThreads();
+        threads = std::max(1U, threads ? threads : readingThreads());
         if (folderFd_ < 0) {
             publish(0, true);
             return;
         }
-        // A small folder is read here alone: threads cost more than they save.
-        const bool small = !listSome(kEntriesPerThread);
         std::vector<std::thread> helpers;
-        for (unsigned t = 1; !small && t < std::max(1U, threads); ++t)
-            helpers.emplace_back([&] { readEntries(read, stop); });
-        if (!small)
-            listSome(SIZE_MAX);
-        readEntries(read, stop);
+        // A small folder is read here alone: threads cost more than they save. A larger one is
+        // listed and read on threads of their own while this one takes what they have read.
+        if (!listSome(kEntriesPerThread)) {
+            readEntries(read, stop);
+        } else {
+            readersLeft_.store(threads, std::memory_order_release);
+            helpers.emplace_back([&] {
+                listSome(SIZE_MAX);
+                readEntries(read, stop);
+                readerDone();
+            });
+            for (unsigned t = 1; t < threads; ++t)
+                helpers.emplace_back([&] {
+                    readEntries(read, stop);
+                    readerDone();
+                });
+        }
+        for (std::size_t i = 0; waitUntilRead(i) && take((*this)[i]); ++i) {
+        }
         for (std::thread& t : helpers)
             t.join();
     }
@@ -150,6 +166,29 @@ private:
             if (i >= (s >> 1))
                 return;
             read(folderFd_, (*this)[i]);
+            (*this)[i].read.store(true, std::memory_order_release);
+            progress_.fetch_add(1, std::memory_order_release);
+            progress_.notify_all();
+        }
+    }
+
+    void readerDone()
+    {
+        readersLeft_.fetch_sub(1, std::memory_order_acq_rel);
+        progress_.fetch_add(1, std::memory_order_release);
+        progress_.notify_all();
+    }
+
+    // Whether entry i has been read, waiting while it may yet be.
+    bool waitUntilRead(std::size_t i)
+    {
+        for (;;) {
+            const std::uint64_t seen = progress_.load(std::memory_order_acquire);
+            if (i < listed() && (*this)[i].read.load(std::memory_order_acquire))
+                return true;
+            if (readersLeft_.load(std::memory_order_acquire) == 0)
+                return false;
+            progress_.wait(seen, std::memory_order_acquire);
         }
     }
 
@@ -162,6 +201,8 @@ private:
     std::vector<std::unique_ptr<Entry[]>> blocks_;  // sized once, so readers never see it move
     std::atomic<std::uint64_t> state_{0};           // entries listed, shifted; low bit: the listing has ended
     std::atomic<std::size_t> next_{0};              // the next entry to take
+    std::atomic<unsigned> readersLeft_{0};          // reading threads still at work
+    std::atomic<std::uint64_t> progress_{0};        // grows as entries are read and readers end
 };
 
 namespace detail {
