@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
+#include <sys/mman.h>
 
 namespace rq {
 
@@ -67,6 +69,9 @@ public:
                 });
         }
         for (std::size_t i = 0; waitUntilRead(i) && take((*this)[i]); ++i) {
+            // Every entry of a block taken has been read, and no thread comes back to it.
+            if ((i + 1) % kBlock == 0)
+                blocks_[i / kBlock].reset();
         }
         for (std::thread& t : helpers)
             t.join();
@@ -81,7 +86,7 @@ public:
         std::size_t n = 0;
         for (; folderFd_ >= 0 && n < count; ++n) {
             if (n % kBlock == 0)
-                blocks_[n / kBlock] = std::make_unique<Entry[]>(kBlock);
+                blocks_[n / kBlock] = std::make_unique<Block>();
             (*this)[n].name = names[n];
         }
         publish(n, true);
@@ -110,11 +115,40 @@ public:
     std::size_t readCount() const { return std::min(next_.load(), listed()); }
     // Visible entries past maxEntries, which were counted but not listed.
     std::size_t passedOver() const { return passedOver_; }
-    Entry& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
-    const Entry& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    Entry& operator[](std::size_t i) { return (*blocks_[i / kBlock])[i % kBlock]; }
+    const Entry& operator[](std::size_t i) const { return (*blocks_[i / kBlock])[i % kBlock]; }
 
 private:
     static constexpr std::size_t kBlock = 1024;
+
+    // kBlock entries in memory of their own, which goes back to the system as soon as the block
+    // goes: freed to the allocator, it would stay with the thread that made it.
+    class Block {
+    public:
+        Block()
+        {
+            void* memory = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (memory == MAP_FAILED)
+                throw std::bad_alloc();
+            entries_ = static_cast<Entry*>(memory);
+            for (std::size_t i = 0; i < kBlock; ++i)
+                new (entries_ + i) Entry;
+        }
+        ~Block()
+        {
+            for (std::size_t i = 0; i < kBlock; ++i)
+                entries_[i].~Entry();
+            ::munmap(entries_, kBytes);
+        }
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        Entry& operator[](std::size_t i) { return entries_[i]; }
+        const Entry& operator[](std::size_t i) const { return entries_[i]; }
+
+    private:
+        static constexpr std::size_t kBytes = kBlock * sizeof(Entry);
+        Entry* entries_;
+    };
     static constexpr std::size_t kEntriesPerThread = 64;  // fewer are not worth a thread
     static constexpr std::size_t kMaxListed = std::size_t{1} << 24;
 
@@ -137,7 +171,7 @@ private:
                 return false;
             }
             if (n % kBlock == 0)
-                blocks_[n / kBlock] = std::make_unique<Entry[]>(kBlock);
+                blocks_[n / kBlock] = std::make_unique<Block>();
             (*this)[n].name = std::move(name);
             ++n;
             if (n % kPublishEvery == 0)
@@ -198,7 +232,7 @@ private:
     void* dir_ = nullptr;
     std::size_t max_ = 0;
     std::size_t passedOver_ = 0;
-    std::vector<std::unique_ptr<Entry[]>> blocks_;  // sized once, so readers never see it move
+    std::vector<std::unique_ptr<Block>> blocks_;  // sized once, so readers never see it move
     std::atomic<std::uint64_t> state_{0};           // entries listed, shifted; low bit: the listing has ended
     std::atomic<std::size_t> next_{0};              // the next entry to take
     std::atomic<unsigned> readersLeft_{0};          // reading threads still at work
