@@ -8,7 +8,9 @@
 #include "install/ResourceFolder.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QTimer>
+#include <thread>
 
 namespace rq {
 
@@ -31,6 +33,9 @@ MainViewServices systemServices()
 int applicationMain(int argc, char** argv, const std::function<MainViewServices()>& services)
 {
     QApplication app(argc, argv);
+    // Reading the installed fonts takes a while (fontconfig parses its whole configuration): it is
+    // done meanwhile, while the window is made, and the first text waits for it if it comes sooner.
+    const std::jthread fonts([] { QFontDatabase::families(); });
     QApplication::setApplicationName(QStringLiteral("RemoveQuorvane"));
     QApplication::setApplicationDisplayName(QStringLiteral("RemoveQuorvane"));
     QApplication::setDesktopFileName(QStringLiteral("remove-quorvane"));

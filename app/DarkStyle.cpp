@@ -47,6 +47,13 @@ void drawTickBox(const QStyleOption* option, QPainter* painter)
     painter->restore();
 }
 
+// Whether a tick box's label, drawn in area, shows anything: a blank title, or one wholly outside
+// the box (a row's box is no wider than its tick), draws nothing, yet laying it out loads a font.
+bool showsLabel(const QStyleOptionButton& box, const QRect& area)
+{
+    return !box.icon.isNull() || (!box.text.trimmed().isEmpty() && !area.isEmpty() && area.intersects(box.rect));
+}
+
 }  // namespace
 
 DarkStyle::DarkStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -76,8 +83,14 @@ void DarkStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
 void DarkStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const
 {
-    QProxyStyle::drawControl(element, option, painter, widget);
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element == CE_CheckBox && button && !showsLabel(*button, subElementRect(SE_CheckBoxContents, button, widget))) {
+        QStyleOptionButton box = *button;
+        box.rect = subElementRect(SE_CheckBoxIndicator, button, widget);
+        drawPrimitive(PE_IndicatorCheckBox, &box, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
     if (element != CE_PushButton || !button || !(button->features & QStyleOptionButton::Flat))
         return;
     painter->save();

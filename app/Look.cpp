@@ -1,9 +1,12 @@
 #include "Look.h"
 
 #include "DarkStyle.h"
+#include "WindowIconPixels.h"
 #include "ui/toolkit/Colours.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 
 namespace rq {
 namespace {
@@ -43,7 +46,16 @@ QPalette darkPalette()
     return p;
 }
 
-QIcon applicationIcon() { return QIcon(QStringLiteral(":/icons/remove-quorvane.svg")); }
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int i = 0; i < kWindowIconSizes; ++i) {
+        const IconPixels& p = kWindowIconPixels[i];
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(reinterpret_cast<const uchar*>(p.argb), p.size, p.size, QImage::Format_ARGB32_Premultiplied)));
+    }
+    return icon;
+}
 
 void applyLook()
 {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,10 @@ struct BundleScan {
 // order, read on up to threads threads (0: a few, as the machine has them) while the folder is
 // listed, within budget.
 BundleScan scanBundles(const std::filesystem::path& folder, const ScanBudget& budget = {}, unsigned threads = 0);
+// The same, handing found each bundle, in listing order, as soon as it and every entry before it
+// have been read, so that the caller works on them while the rest are read; answers how many
+// visible entries a limit left out.
+std::size_t scanBundles(const std::filesystem::path& folder, const ScanBudget& budget, unsigned threads,
+                        const std::function<void(ScannedBundle&)>& found);
 
 }  // namespace rq

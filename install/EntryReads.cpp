@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace rq {
@@ -10,7 +11,14 @@ namespace {
 constexpr unsigned kMaxThreads = 8;
 }
 
-unsigned readingThreads() { return std::clamp(std::thread::hardware_concurrency(), 1U, kMaxThreads); }
+unsigned readingThreads()
+{
+    // The processors this process may run on, which a pinned or confined process has fewer of.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int usable = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+    return std::clamp(usable > 0 ? static_cast<unsigned>(usable) : std::thread::hardware_concurrency(), 1U, kMaxThreads);
+}
 
 namespace detail {
 

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
+#include <sys/mman.h>
 
 namespace rq {
 
@@ -25,6 +27,7 @@ public:
     struct Entry {
         std::string name;
         Facts facts;
+        std::atomic<bool> read{false};
     };
 
     EntryReads() = default;
@@ -33,25 +36,43 @@ public:
     ~EntryReads() { closeFolder(); }
 
     // Lists folder, at most maxEntries of it (the rest are only counted), while reading the entries
-    // with read(folderFd, entry) until stop() holds or all are read. stop is asked before each entry
-    // is taken, on every reading thread; read is called on all of them.
-    template <class Read, class Stop>
-    void listAndRead(const std::filesystem::path& folder, std::size_t maxEntries, unsigned threads, Read read, Stop stop)
+    // with read(folderFd, entry) until stop() holds or all are read, and hands the calling thread
+    // each entry, in listing order, as soon as it has been read: take(entry) until it answers false
+    // or no read entry is left. stop is asked before each entry is taken, on every reading thread;
+    // read is called on all of them.
+    template <class Read, class Stop, class Take>
+    void listReadAndTake(const std::filesystem::path& folder, std::size_t maxEntries, unsigned threads, Read read,
+                         Stop stop, Take take)
     {
         openFolder(folder, maxEntries);
-        threads = threads ? threads : readingThreads();
+        threads = std::max(1U, threads ? threads : readingThreads());
         if (folderFd_ < 0) {
             publish(0, true);
             return;
         }
-        // A small folder is read here alone: threads cost more than they save.
-        const bool small = !listSome(kEntriesPerThread);
         std::vector<std::thread> helpers;
-        for (unsigned t = 1; !small && t < std::max(1U, threads); ++t)
-            helpers.emplace_back([&] { readEntries(read, stop); });
-        if (!small)
-            listSome(SIZE_MAX);
-        readEntries(read, stop);
+        // A small folder is read here alone: threads cost more than they save. A larger one is
+        // listed and read on threads of their own while this one takes what they have read.
+        if (!listSome(kEntriesPerThread)) {
+            readEntries(read, stop);
+        } else {
+            readersLeft_.store(threads, std::memory_order_release);
+            helpers.emplace_back([&] {
+                listSome(SIZE_MAX);
+                readEntries(read, stop);
+                readerDone();
+            });
+            for (unsigned t = 1; t < threads; ++t)
+                helpers.emplace_back([&] {
+                    readEntries(read, stop);
+                    readerDone();
+                });
+        }
+        for (std::size_t i = 0; waitUntilRead(i) && take((*this)[i]); ++i) {
+            // Every entry of a block taken has been read, and no thread comes back to it.
+            if ((i + 1) % kBlock == 0)
+                blocks_[i / kBlock].reset();
+        }
         for (std::thread& t : helpers)
             t.join();
     }
@@ -65,7 +86,7 @@ public:
         std::size_t n = 0;
         for (; folderFd_ >= 0 && n < count; ++n) {
             if (n % kBlock == 0)
-                blocks_[n / kBlock] = std::make_unique<Entry[]>(kBlock);
+                blocks_[n / kBlock] = std::make_unique<Block>();
             (*this)[n].name = names[n];
         }
         publish(n, true);
@@ -94,11 +115,40 @@ public:
     std::size_t readCount() const { return std::min(next_.load(), listed()); }
     // Visible entries past maxEntries, which were counted but not listed.
     std::size_t passedOver() const { return passedOver_; }
-    Entry& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
-    const Entry& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    Entry& operator[](std::size_t i) { return (*blocks_[i / kBlock])[i % kBlock]; }
+    const Entry& operator[](std::size_t i) const { return (*blocks_[i / kBlock])[i % kBlock]; }
 
 private:
     static constexpr std::size_t kBlock = 1024;
+
+    // kBlock entries in memory of their own, which goes back to the system as soon as the block
+    // goes: freed to the allocator, it would stay with the thread that made it.
+    class Block {
+    public:
+        Block()
+        {
+            void* memory = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (memory == MAP_FAILED)
+                throw std::bad_alloc();
+            entries_ = static_cast<Entry*>(memory);
+            for (std::size_t i = 0; i < kBlock; ++i)
+                new (entries_ + i) Entry;
+        }
+        ~Block()
+        {
+            for (std::size_t i = 0; i < kBlock; ++i)
+                entries_[i].~Entry();
+            ::munmap(entries_, kBytes);
+        }
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        Entry& operator[](std::size_t i) { return entries_[i]; }
+        const Entry& operator[](std::size_t i) const { return entries_[i]; }
+
+    private:
+        static constexpr std::size_t kBytes = kBlock * sizeof(Entry);
+        Entry* entries_;
+    };
     static constexpr std::size_t kEntriesPerThread = 64;  // fewer are not worth a thread
     static constexpr std::size_t kMaxListed = std::size_t{1} << 24;
 
@@ -121,7 +171,7 @@ private:
                 return false;
             }
             if (n % kBlock == 0)
-                blocks_[n / kBlock] = std::make_unique<Entry[]>(kBlock);
+                blocks_[n / kBlock] = std::make_unique<Block>();
             (*this)[n].name = std::move(name);
             ++n;
             if (n % kPublishEvery == 0)
@@ -150,6 +200,29 @@ private:
             if (i >= (s >> 1))
                 return;
             read(folderFd_, (*this)[i]);
+            (*this)[i].read.store(true, std::memory_order_release);
+            progress_.fetch_add(1, std::memory_order_release);
+            progress_.notify_all();
+        }
+    }
+
+    void readerDone()
+    {
+        readersLeft_.fetch_sub(1, std::memory_order_acq_rel);
+        progress_.fetch_add(1, std::memory_order_release);
+        progress_.notify_all();
+    }
+
+    // Whether entry i has been read, waiting while it may yet be.
+    bool waitUntilRead(std::size_t i)
+    {
+        for (;;) {
+            const std::uint64_t seen = progress_.load(std::memory_order_acquire);
+            if (i < listed() && (*this)[i].read.load(std::memory_order_acquire))
+                return true;
+            if (readersLeft_.load(std::memory_order_acquire) == 0)
+                return false;
+            progress_.wait(seen, std::memory_order_acquire);
         }
     }
 
@@ -159,9 +232,11 @@ private:
     void* dir_ = nullptr;
     std::size_t max_ = 0;
     std::size_t passedOver_ = 0;
-    std::vector<std::unique_ptr<Entry[]>> blocks_;  // sized once, so readers never see it move
+    std::vector<std::unique_ptr<Block>> blocks_;  // sized once, so readers never see it move
     std::atomic<std::uint64_t> state_{0};           // entries listed, shifted; low bit: the listing has ended
     std::atomic<std::size_t> next_{0};              // the next entry to take
+    std::atomic<unsigned> readersLeft_{0};          // reading threads still at work
+    std::atomic<std::uint64_t> progress_{0};        // grows as entries are read and readers end
 };
 
 namespace detail {

@@ -7,35 +7,113 @@
 #include "model/Product.h"
 #include "model/ProductDictionary.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace rq {
 namespace {
 
-// The VST folder's bundles, when it is safe to work in; otherwise none, and why.
-BundleScan vstBundles(const PluginFolders& folders, std::string* refused, const ScanBudget& budget = {})
+// Hands found the VST folder's bundles as they are read, when it is safe to work in; otherwise
+// none, and why. Answers how many entries a limit left out.
+std::size_t eachVstBundle(const PluginFolders& folders, std::string* refused, const ScanBudget& budget,
+                          const std::function<void(ScannedBundle&)>& found)
 {
     const FolderTrust trust = checkFolderTrust(folders.vst, folders.owner);
     if (!trust.trusted) {
         if (refused && !trust.missing)
             *refused = trust.why;
-        return {};
+        return 0;
     }
-    return scanBundles(folders.vst, budget);
+    return scanBundles(folders.vst, budget, 0, found);
 }
 
-// Stores the scanned bundle's product; with onlyNew, only when no product of its name is held.
-void addProduct(InstalledProducts& products, ScannedBundle& bundle, bool onlyNew)
+// The VST folder's bundles, when it is safe to work in; otherwise none, and why.
+BundleScan vstBundles(const PluginFolders& folders, std::string* refused, const ScanBudget& budget = {})
 {
-    BundleInfo& info = bundle.info;
+    BundleScan scan;
+    scan.leftOut = eachVstBundle(folders, refused, budget, [&](ScannedBundle& b) { scan.bundles.push_back(std::move(b)); });
+    return scan;
+}
+
+// The product of a scanned bundle with a name, shown as name.
+std::unique_ptr<Product> productOf(InstalledProducts& products, ScannedBundle& bundle, const QString& name)
+{
     // Only the display text carries replacement characters; the bytes find the bundles.
-    const QString name = QString::fromStdString(*info.name);
-    if (onlyNew && products.productFor(name))
-        return;
-    const QString version = QString::fromStdString(info.version.value_or(std::string()));
-    auto product = std::make_unique<Product>(name, version, &products, std::move(*info.name));
+    const QString version = QString::fromStdString(bundle.info.version.value_or(std::string()));
+    auto product = std::make_unique<Product>(name, version, &products, std::move(*bundle.info.name));
     product->setListedEntry(std::move(bundle.entry));
-    products.setValue(std::move(product), name);
+    return product;
+}
+
+// A listed product's name, for ordering: its first bytes beside it, so that most comparisons read no
+// further, and whether it shows as its bytes read as UTF-8 exactly (unless they are not valid UTF-8
+// or open with a byte-order mark; only names that do not can show like another one).
+struct ListedName {
+    std::array<unsigned char, 16> head{};  // zero-padded
+    std::size_t listed;
+    const std::string* bytes;
+    bool exact;
+
+    ListedName(std::size_t index, const Product& product) : listed(index), bytes(&product.getBundleName())
+    {
+        std::memcpy(head.data(), bytes->data(), std::min(bytes->size(), head.size()));
+        exact = std::all_of(bytes->begin(), bytes->end(), [](char c) { return (c & 0x80) == 0; })
+                || product.getName().toStdString() == *bytes;
+    }
+    bool sameBytes(const ListedName& other) const { return head == other.head && *bytes == *other.bytes; }
+    // Byte order; zero padding orders a name before the longer ones it begins.
+    bool operator<(const ListedName& other) const
+    {
+        if (const int order = std::memcmp(head.data(), other.head.data(), head.size()))
+            return order < 0;
+        if (const int order = bytes->compare(*other.bytes))
+            return order < 0;
+        return listed < other.listed;
+    }
+};
+
+// Which of the products made from the listed bundles (names, in listing order) the collection
+// holds, in the order they go in: of those whose names show alike, the later in listing order
+// alone, and the names in ascending order of their bytes, nearly always the collection's own, so
+// that each goes in beside the one before.
+std::vector<std::size_t> insertionOrder(const std::vector<std::unique_ptr<Product>>& listed,
+                                        std::vector<ListedName> names)
+{
+    const auto inexactFrom = std::partition(names.begin(), names.end(), [](const ListedName& n) { return n.exact; });
+    std::map<QString, std::size_t> laterShown;
+    for (auto n = inexactFrom; n != names.end(); ++n)
+        laterShown[listed[n->listed]->getName()] = n->listed;
+    names.erase(inexactFrom, names.end());
+    std::sort(names.begin(), names.end());
+    std::vector<ListedName> later;
+    later.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (i + 1 == names.size() || !names[i + 1].sameBytes(names[i]))
+            later.push_back(names[i]);
+
+    std::vector<std::size_t> shownAlike;
+    for (const auto& [shown, index] : laterShown) {
+        const std::string bytes = shown.toStdString();
+        const auto same = std::lower_bound(later.begin(), later.end(), bytes,
+                                           [](const ListedName& e, const std::string& b) { return *e.bytes < b; });
+        const bool held = same != later.end() && *same->bytes == bytes;
+        if (held && same->listed > index)
+            continue;
+        if (held)
+            same->bytes = nullptr;
+        shownAlike.push_back(index);
+    }
+    std::vector<std::size_t> order;
+    order.reserve(later.size() + shownAlike.size());
+    for (const ListedName& n : later)
+        if (n.bytes)
+            order.push_back(n.listed);
+    order.insert(order.end(), shownAlike.begin(), shownAlike.end());
+    return order;
 }
 
 // After a removal: the bundles that the collection does not hold, as a scan now finds them (the
@@ -48,7 +126,7 @@ void listMissing(InstalledProducts& products, const PluginFolders& folders, cons
         if (bundle.info.name && !products.productFor(QString::fromStdString(*bundle.info.name)))
             missing[QString::fromStdString(*bundle.info.name)] = &bundle;
     for (auto& [name, bundle] : missing)
-        addProduct(products, *bundle, true);
+        products.setValue(productOf(products, *bundle, name), name);
 }
 
 }  // namespace
@@ -56,13 +134,23 @@ void listMissing(InstalledProducts& products, const PluginFolders& folders, cons
 void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders, std::string* refused,
                                std::size_t* leftOut, const ScanBudget& budget)
 {
-    BundleScan scan = vstBundles(folders, refused, budget);
-    for (ScannedBundle& bundle : scan.bundles)
-        if (bundle.info.name)
-            addProduct(*products, bundle, false);
+    // Each product is made as soon as its bundle has been read, while the rest are read.
+    std::vector<std::unique_ptr<Product>> listed;
+    std::vector<ListedName> names;
+    const std::size_t left = eachVstBundle(folders, refused, budget, [&](ScannedBundle& bundle) {
+        if (!bundle.info.name)
+            return;
+        listed.push_back(productOf(*products, bundle, QString::fromStdString(*bundle.info.name)));
+        names.emplace_back(listed.size() - 1, *listed.back());
+    });
+    const auto order = insertionOrder(listed, std::move(names));
+    for (const std::size_t i : order) {
+        const QString name = listed[i]->getName();
+        products->setValue(std::move(listed[i]), name);
+    }
     if (leftOut)
-        *leftOut = scan.leftOut;
-    if (scan.leftOut > 0)
+        *leftOut = left;
+    if (left > 0)
         products->setRelister([folders, budget](InstalledProducts& p) { listMissing(p, folders, budget); });
 }
 

@@ -1,11 +1,13 @@
 // The application's look over the real window: this program applies it before any test runs.
 
 #include "app/Look.h"
+#include "support/CaseNames.h"
 #include "support/MainViewFixture.h"
 #include "ui/toolkit/AlertDialog.h"
 #include "ui/toolkit/Colours.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -178,16 +180,65 @@ TEST(Look, TheConfirmationAlertIsDark)
     EXPECT_GT(countPixels(alert, [](QColor c) { return qGray(c.rgb()) > 200; }), 50) << "with light text";
 }
 
+// A tick box's title is drawn where it has room and shows something; a blank one, or one with no
+// room beside the box (as on the rows), leaves the box exactly as it is without a title.
+struct TitleCase {
+    const char* title;
+    QString text;
+    int width;
+    bool shows;
+};
+
+const TitleCase kTitleCases[] = {
+    {"A title beside the box", QStringLiteral("Select"), 120, true},
+    {"A title with no room beside the box", QStringLiteral("Select"), 20, false},
+    {"A blank title", QStringLiteral(" "), 120, false},
+};
+
+class TickBoxTitle : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TickBoxTitle, DrawsOnlyWhatShows)
+{
+    const auto drawn = [](const QString& text, int width) {
+        QCheckBox box;
+        box.setText(text);
+        box.resize(width, 20);
+        box.setChecked(true);
+        return box.grab().toImage();
+    };
+    const QImage titled = drawn(GetParam().text, GetParam().width);
+    const QImage bare = drawn(QString(), GetParam().width);
+    EXPECT_EQ(differingPixels(titled, bare) > 0, GetParam().shows);
+    EXPECT_GT(countPixels(titled, [](QColor c) { return nearColour(c, amber()); }), 50) << "the ticked box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Look, TickBoxTitle, ::testing::ValuesIn(kTitleCases), ByTitle());
+
 TEST(Look, TheWindowShowsTheApplicationsIcon)
 {
     ShownWindow f({});
     const QIcon icon = f.window.windowIcon();
     ASSERT_FALSE(icon.isNull());
     const QImage drawn = icon.pixmap(64, 64).toImage();
-    ASSERT_FALSE(drawn.isNull()) << "the SVG icon engine is missing";
+    ASSERT_FALSE(drawn.isNull()) << "the icon has no pixmap of that size";
     EXPECT_GT(countPixels(drawn, [](QColor c) { return nearColour(c, QColor(0xf5, 0xc4, 0x00), 10); }), 100)
         << "the icon's amber";
 }
+
+// The icon built into the program is the SVG icon, rendered at each size a window icon is given.
+class IconSize : public ::testing::TestWithParam<int> {};
+
+TEST_P(IconSize, IsTheSvgIconRendered)
+{
+    const int size = GetParam();
+    const QImage built = applicationIcon().pixmap(size, size).toImage();
+    const QImage drawn = QIcon(QStringLiteral(RQ_ICON_SVG)).pixmap(size, size).toImage();
+    ASSERT_FALSE(drawn.isNull()) << "the SVG icon engine is missing";
+    ASSERT_EQ(built.size(), QSize(size, size));
+    EXPECT_EQ(differingPixels(built, drawn), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Look, IconSize, ::testing::Values(16, 32, 64, 128));
 
 }  // namespace
 

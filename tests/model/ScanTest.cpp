@@ -62,6 +62,54 @@ TEST(Scan, TwoBundlesWithOneNameGiveOneProductTheLaterInListingOrder)
     EXPECT_EQ(version->string().toStdString(), laterVersion);
 }
 
+// Names whose bytes differ may show alike (bytes that are not UTF-8 show as U+FFFD, a leading
+// byte-order mark not at all): of the entries that show alike, the later in listing order is listed.
+struct ShownAlikeCase {
+    const char* title;
+    std::vector<std::string> names;  // one bundle each
+};
+
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
+const ShownAlikeCase kShownAlikeCases[] = {
+    {"The same bytes twice", {"Echo", "Echo", "Tape"}},
+    {"A byte-order mark before a name", {kByteOrderMark + "Echo", "Echo", "Tape"}},
+    {"A name and the same after a byte-order mark", {"Echo", kByteOrderMark + "Echo", "Tape"}},
+    {"A byte that is not UTF-8 and the replacement character itself", {"Caf\xE9", "Caf\xEF\xBF\xBD", "Cafe"}},
+    {"The replacement character itself and a byte that is not UTF-8", {"Caf\xEF\xBF\xBD", "Caf\xE9", "Cafe"}},
+    {"Two bytes that are not UTF-8 show alike", {"A\xFF", "A\xFE", "A\xC0", "A"}},
+    {"Accents as stored, and one that is not UTF-8", {"Caf\xC3\xA9", "Caf\xC3\xA9", "Caf\xE9"}},
+};
+
+class ShownAlike : public ::testing::TestWithParam<ShownAlikeCase> {};
+
+TEST_P(ShownAlike, TheLaterInListingOrderIsListed)
+{
+    TempTree tree;
+    const auto folders = tree.makeFolders();
+    std::map<std::string, QString> shownAs;  // by entry
+    for (std::size_t i = 0; i < GetParam().names.size(); ++i) {
+        const std::string entry = "B" + std::to_string(i) + ".vst";
+        const std::string& name = GetParam().names[i];
+        writeFile(folders.vst / entry / "Contents/Info.plist",
+                  xmlDict("<key>CFBundleName</key><string>" + name + "</string>\n"));
+        shownAs[entry] = QString::fromStdString(name);
+    }
+    std::map<QString, std::string> later;  // by what shows: the entry listed last
+    for (const std::string& entry : rawListing(folders.vst))
+        later[shownAs.at(entry)] = entry;
+    Scan scan;
+    PopulateProductDictionary(&scan.products, folders);
+    ASSERT_EQ(scan.products.getProductCount(), static_cast<qint64>(later.size()));
+    for (const auto& [shown, entry] : later) {
+        const Product* product = scan.products.productFor(shown);
+        ASSERT_TRUE(product) << shown.toStdString();
+        EXPECT_EQ(product->getListedEntry(), (folders.vst / entry).string()) << shown.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scan, ShownAlike, ::testing::ValuesIn(kShownAlikeCases), ByTitle());
+
 TEST(Scan, HiddenEntriesAndLooseFilesAreLeftOut)
 {
     TempTree tree;

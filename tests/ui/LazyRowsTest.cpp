@@ -86,6 +86,21 @@ TEST(LongList, OnlyTheRowsInViewAreMade)
     EXPECT_LE(f.productsWithViews(), 2 * fitInWindow) << "the rows passed over by the jump stay bare";
 }
 
+// Rows waiting unseen take no style: polishing thousands of rows nobody sees would cost the start.
+TEST(LongList, RowsNotYetPlacedAreNotPolished)
+{
+    LongList f;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    QApplication::processEvents();
+    for (const QString& key : f.view->products().allKeys()) {
+        const Product* product = f.view->products().productFor(key);
+        if (!product->findChild<QCheckBox*>()) {
+            ASSERT_FALSE(product->testAttribute(Qt::WA_WState_Polished)) << key.toStdString();
+        }
+    }
+    EXPECT_TRUE(f.row(0)->testAttribute(Qt::WA_WState_Polished)) << "a row in view is";
+}
+
 TEST(LongList, ScrollToTheLastRowAndTickIt)
 {
     LongList f;

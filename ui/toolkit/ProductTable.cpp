@@ -21,6 +21,13 @@ void release(RowView* row)
     row->setParent(nullptr);
 }
 
+// Holds rows not placed yet. It is never shown, so it needs no style: polishing it would polish
+// every row it holds.
+class Shelf : public QWidget {
+protected:
+    bool event(QEvent* event) override { return event->type() == QEvent::PolishRequest || QWidget::event(event); }
+};
+
 bool holdsFocus(const QWidget* row)
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -35,7 +42,7 @@ bool takesTabFocus(const QWidget* w)
 
 }  // namespace
 
-ProductTable::ProductTable(QWidget* parent) : QWidget(parent), shelf_(std::make_unique<QWidget>())
+ProductTable::ProductTable(QWidget* parent) : QWidget(parent)
 {
     // A stop in the Tab chain that hands the focus on to the first or the last row.
     setFocusPolicy(Qt::TabFocus);
@@ -44,10 +51,20 @@ ProductTable::ProductTable(QWidget* parent) : QWidget(parent), shelf_(std::make_
 
 ProductTable::~ProductTable()
 {
-    // Rows placed or waiting on the shelf are the data source's.
-    for (QWidget* holder : {static_cast<QWidget*>(this), shelf_.get()})
+    // Rows placed or waiting on a shelf are the data source's.
+    std::vector<QWidget*> holders{this};
+    for (const auto& shelf : shelves_)
+        holders.push_back(shelf.get());
+    for (QWidget* holder : holders)
         for (RowView* row : holder->findChildren<RowView*>(QString(), Qt::FindDirectChildrenOnly))
             release(row);
+}
+
+QWidget* ProductTable::rowShelf() const
+{
+    if (shelves_.empty() || shelves_.back()->children().size() >= kRowsPerShelf)
+        shelves_.push_back(std::make_unique<Shelf>());
+    return shelves_.back().get();
 }
 
 void ProductTable::setRowHeight(int height)

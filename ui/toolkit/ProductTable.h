@@ -5,6 +5,7 @@
 #include <QVector>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 namespace rq {
 
@@ -49,9 +50,9 @@ public:
     // the other way. Each row Tab reaches is scrolled into view.
     void setKeyboardNeighbours(QWidget* before, QWidget* after);
 
-    // Where row views wait until they are first placed: a hidden widget outside every window, so
-    // that what the table goes through (palette, polish, focus chain) does not reach them.
-    QWidget* rowShelf() const { return shelf_.get(); }
+    // Where a new row view waits until it is first placed: one of a few hidden widgets outside every
+    // window, so that what the table goes through (palette, polish, focus chain) does not reach it.
+    QWidget* rowShelf() const;
 
     qint64 numberOfRows() const { return count_; }
     // The view placed for row, or null when the row is out of view.
@@ -66,6 +67,9 @@ public:
 
     // Rows placed beyond each edge of the view.
     static constexpr int kRowsBeyond = 4;
+    // Rows one shelf holds at most: a row that moves to another window has Qt walk every widget of
+    // the window it leaves, and a child leaving its parent is looked for among its siblings.
+    static constexpr int kRowsPerShelf = 256;
 
 protected:
     bool event(QEvent* event) override;
@@ -97,7 +101,7 @@ private:
     QPointer<QWidget> watched_;         // the viewport whose size bounds the view
     QPointer<QWidget> before_;
     QPointer<QWidget> after_;
-    std::unique_ptr<QWidget> shelf_;
+    mutable std::vector<std::unique_ptr<QWidget>> shelves_;
 };
 
 }  // namespace rq
