@@ -3,9 +3,9 @@
 #include "AppDelegate.h"
 #include "Look.h"
 #include "QuitOnSignal.h"
-#include "ui/RemovalProgress.h"
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
+#include "ui/RemovalProgress.h"
 
 #include <QApplication>
 #include <QFontDatabase>

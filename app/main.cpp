@@ -1,6 +1,3 @@
 #include "Application.h"
 
-int main(int argc, char** argv)
-{
-    return rq::applicationMain(argc, argv, rq::systemServices);
-}
+int main(int argc, char** argv) { return rq::applicationMain(argc, argv, rq::systemServices); }

@@ -16,7 +16,9 @@ std::vector<std::string> writeBundles(const std::filesystem::path& folder, const
     for (int i = 0; i < count; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "%s%05d", prefix.c_str(), i);
-        writeBundle(folder / (std::string(name) + ".bundle"), name, "1.0." + std::to_string(i),
+        writeBundle(folder / (std::string(name) + ".bundle"),
+                    name,
+                    "1.0." + std::to_string(i),
                     i % 3 == 0 ? PlistFormat::Binary : PlistFormat::Xml);
         names.emplace_back(name);
     }

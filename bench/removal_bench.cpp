@@ -4,8 +4,8 @@
 // were listed from (their 100 VST files, the AAX and the Components files).
 
 #include "BenchFixtures.h"
-#include "support/TempTree.h"
 #include "install/RemovalPlan.h"
+#include "support/TempTree.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,16 +4,16 @@
 // beside one `rm -rf --`; 30,000 go on standard input, as the program hands over so many, beside
 // `xargs -0 rm -rf --`.
 
-#include "support/RunProgram.h"
-#include "support/TempTree.h"
+#include "app/demo/ScriptTemplate.h"
 #include "install/PrivilegedRemoval.h"
 #include "install/ProcessAuthorization.h"
 #include "install/RemovalPlan.h"
 #include "install/ResourceFolder.h"
-#include "app/demo/ScriptTemplate.h"
+#include "support/RunProgram.h"
+#include "support/TempTree.h"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -155,10 +155,19 @@ BENCHMARK(BM_RemoveAllOfTenThousandProducts)->UseManualTime()->Iterations(3)->Un
 
 const std::string kDisk = std::filesystem::temp_directory_path().string();
 
-BENCHMARK_CAPTURE(besideRmRf, disk_3000, kDisk.c_str(), 3000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(besideRmRf, disk_3000, kDisk.c_str(), 3000)
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(besideRmRf, tmpfs_3000, kTmpfs, 3000)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(besideRmRf, disk_30000, kDisk.c_str(), 30000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(besideRmRf, tmpfs_30000, kTmpfs, 30000)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(besideRmRf, disk_30000, kDisk.c_str(), 30000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(besideRmRf, tmpfs_30000, kTmpfs, 30000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

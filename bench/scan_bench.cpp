@@ -3,12 +3,12 @@
 // and on a few; the products made from it. --large adds a folder of 100,000 bundles.
 
 #include "BenchFixtures.h"
-#include "support/TempTree.h"
 #include "install/BundleScan.h"
 #include "install/FolderListing.h"
 #include "install/InfoPlist.h"
 #include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
+#include "support/TempTree.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -122,7 +122,8 @@ int main(int argc, char** argv)
     sizes(benchmark::RegisterBenchmark("BM_ReadBytesBaseline", BM_ReadBytesBaseline), large);
     sizes(benchmark::RegisterBenchmark("BM_ScanReadingOneByOne", BM_ScanReadingOneByOne), large);
     threadsAndSizes(benchmark::RegisterBenchmark("BM_ScanBundles", BM_ScanBundles), large);
-    sizes(benchmark::RegisterBenchmark("BM_PopulateProductDictionary", BM_PopulateProductDictionary)->UseManualTime(), large);
+    sizes(benchmark::RegisterBenchmark("BM_PopulateProductDictionary", BM_PopulateProductDictionary)->UseManualTime(),
+          large);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,8 +9,8 @@
 // n products with the reload that follows it, over n from 1,000 to 16,000, with the growth fitted.
 
 #include "BenchFixtures.h"
-#include "support/TempTree.h"
 #include "app/Application.h"
+#include "support/TempTree.h"
 #include "ui/RemoveQuorvaneViewController.h"
 
 #include <QApplication>
@@ -75,8 +75,8 @@ SetAside& setAside()
 
 MainViewServices servicesFor(const PluginFolders& folders)
 {
-    MainViewServices s =
-        servicesOn(folders, [](const std::vector<std::string>& paths, const RemovalWatch&) { return setAside().remove(paths); });
+    MainViewServices s = servicesOn(
+        folders, [](const std::vector<std::string>& paths, const RemovalWatch&) { return setAside().remove(paths); });
     s.alerts = std::make_shared<ConfirmAll>();
     return s;
 }
@@ -171,7 +171,8 @@ double median(std::vector<double> v)
 void reportWholeProcessStart(const std::string& self, int runs)
 {
     std::printf("Whole-process start-up to the first paint (%s), median of %d paired runs\n",
-                qEnvironmentVariable("QT_QPA_PLATFORM").toUtf8().constData(), runs);
+                qEnvironmentVariable("QT_QPA_PLATFORM").toUtf8().constData(),
+                runs);
     std::printf("%-16s %10s %8s %10s %12s %10s\n", "window", "ms", "ratio", "peak MiB", "+MiB", "KiB/prod");
     std::vector<double> emptyMs, emptyPeak;
     for (const int n : {0, 1000, 10000}) {
@@ -191,8 +192,13 @@ void reportWholeProcessStart(const std::string& self, int runs)
             ratio.push_back(w.seconds / e.seconds);
             extra.push_back(w.peakMiB - e.peakMiB);
         }
-        std::printf("%-16s %10.1f %7.2fx %10.1f %12.1f %10.2f\n", (std::to_string(n) + " products").c_str(), median(ms),
-                    median(ratio), median(peak), median(extra), n > 0 ? median(extra) * 1024.0 / n : 0.0);
+        std::printf("%-16s %10.1f %7.2fx %10.1f %12.1f %10.2f\n",
+                    (std::to_string(n) + " products").c_str(),
+                    median(ms),
+                    median(ratio),
+                    median(peak),
+                    median(extra),
+                    n > 0 ? median(extra) * 1024.0 / n : 0.0);
     }
     std::printf("%-16s %10.1f %8s %10.1f\n\n", "empty Qt window", median(emptyMs), "1.00x", median(emptyPeak));
     std::fflush(stdout);
@@ -204,8 +210,11 @@ void reportHostileStart(const std::string& self)
     constexpr int kHostile = 100000;
     const std::string root = rootWith(kHostile).string();
     const ChildRun run = runChild(self, root);
-    std::printf("%d VST entries: %s, first paint after %.1f ms, peak %.1f MiB\n\n", kHostile,
-                run.ok ? "window shown" : "no window", run.seconds * 1e3, run.peakMiB);
+    std::printf("%d VST entries: %s, first paint after %.1f ms, peak %.1f MiB\n\n",
+                kHostile,
+                run.ok ? "window shown" : "no window",
+                run.seconds * 1e3,
+                run.peakMiB);
     std::fflush(stdout);
 }
 
@@ -295,8 +304,18 @@ void sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_StartInProcess)->Apply(sizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_TickAll)->Apply(sizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReloadAfterRemovingAll)->Apply(sizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReloadAfterRemovingHalf)->Apply(sizes)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReloadAfterRemovingAll)
+    ->Apply(sizes)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_ReloadAfterRemovingHalf)
+    ->Apply(sizes)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 

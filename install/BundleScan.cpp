@@ -31,7 +31,9 @@ std::size_t scanBundles(const std::filesystem::path& folder, const ScanBudget& b
     std::size_t leftOut = 0;
     EntryReads<Read> reads;
     reads.listReadAndTake(
-        folder, budget.entries, threads,
+        folder,
+        budget.entries,
+        threads,
         [&](int folderFd, EntryReads<Read>::Entry& e) {
             e.facts.info = readBundleInfoAt(folderFd, e.name, &e.facts.cost);
             bytes += e.facts.cost.bytes;
@@ -59,7 +61,8 @@ std::size_t scanBundles(const std::filesystem::path& folder, const ScanBudget& b
 BundleScan scanBundles(const std::filesystem::path& folder, const ScanBudget& budget, unsigned threads)
 {
     BundleScan scan;
-    scan.leftOut = scanBundles(folder, budget, threads, [&](ScannedBundle& b) { scan.bundles.push_back(std::move(b)); });
+    scan.leftOut =
+        scanBundles(folder, budget, threads, [&](ScannedBundle& b) { scan.bundles.push_back(std::move(b)); });
     return scan;
 }
 

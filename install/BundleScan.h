@@ -15,7 +15,7 @@ namespace rq {
 // the size limit) ends here with a usable window. Entries past the first that would overrun it are
 // passed over, and counted.
 struct ScanBudget {
-    std::size_t entries = 200000;               // folder entries looked at
+    std::size_t entries = 200000;                // folder entries looked at
     std::size_t bytes = std::size_t{512} << 20;  // Info.plist bytes read
     std::size_t nodes = std::size_t{1} << 24;    // property-list nodes parsed
 };

@@ -56,7 +56,8 @@ std::uint32_t AudioComponentGetVersion(AudioComponentRegistry::Component compone
 
 // Walks the registry over the components of one manufacturer code, reading each one's name,
 // description and version, and hands each to visit when one is given.
-using ComponentVisitor = std::function<void(const std::string& name, const AudioComponentDescription&, std::uint32_t version)>;
+using ComponentVisitor =
+    std::function<void(const std::string& name, const AudioComponentDescription&, std::uint32_t version)>;
 void ScanByManufacturer(const char* manufacturer, const AudioComponentRegistry& registry,
                         const ComponentVisitor& visit = {});
 

@@ -17,7 +17,8 @@ unsigned readingThreads()
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     const int usable = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
-    return std::clamp(usable > 0 ? static_cast<unsigned>(usable) : std::thread::hardware_concurrency(), 1U, kMaxThreads);
+    return std::clamp(
+        usable > 0 ? static_cast<unsigned>(usable) : std::thread::hardware_concurrency(), 1U, kMaxThreads);
 }
 
 namespace detail {

@@ -8,9 +8,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <sys/mman.h>
 #include <thread>
 #include <vector>
-#include <sys/mman.h>
 
 namespace rq {
 
@@ -233,10 +233,10 @@ private:
     std::size_t max_ = 0;
     std::size_t passedOver_ = 0;
     std::vector<std::unique_ptr<Block>> blocks_;  // sized once, so readers never see it move
-    std::atomic<std::uint64_t> state_{0};           // entries listed, shifted; low bit: the listing has ended
-    std::atomic<std::size_t> next_{0};              // the next entry to take
-    std::atomic<unsigned> readersLeft_{0};          // reading threads still at work
-    std::atomic<std::uint64_t> progress_{0};        // grows as entries are read and readers end
+    std::atomic<std::uint64_t> state_{0};         // entries listed, shifted; low bit: the listing has ended
+    std::atomic<std::size_t> next_{0};            // the next entry to take
+    std::atomic<unsigned> readersLeft_{0};        // reading threads still at work
+    std::atomic<std::uint64_t> progress_{0};      // grows as entries are read and readers end
 };
 
 namespace detail {

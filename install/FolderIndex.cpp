@@ -101,7 +101,10 @@ void FolderIndex::readOn(Done& done)
         return;
     EntryReads<EntryFacts> reads;
     reads.readNamed(
-        folder_, names_.data() + from, names_.size() - from, 0,
+        folder_,
+        names_.data() + from,
+        names_.size() - from,
+        0,
         [&](int folderFd, EntryReads<EntryFacts>::Entry& e) {
             if (const std::optional<std::string> bytes = readInfoPlistBytes(folderFd, e.name))
                 e.facts = entryFacts(*bytes);

@@ -13,10 +13,10 @@ namespace rq {
 
 // What the removal planning reads of one entry's Info.plist.
 struct EntryFacts {
-    std::optional<std::string> name;        // CFBundleName
-    std::optional<std::string> identifier;  // CFBundleIdentifier
+    std::optional<std::string> name;           // CFBundleName
+    std::optional<std::string> identifier;     // CFBundleIdentifier
     std::vector<std::uint32_t> manufacturers;  // the manufacturer codes of its AudioComponents
-    bool manufacturersPending = false;  // it has AudioComponents not parsed yet (see FolderIndex::facts)
+    bool manufacturersPending = false;         // it has AudioComponents not parsed yet (see FolderIndex::facts)
 };
 
 // The facts of one Info.plist's bytes, reading only the keys needed where that gives the library's

@@ -47,7 +47,10 @@ public:
         steps_.push_back({std::move(root), {}, st});
         return true;
     }
-    void enter(UniqueFd fd, std::string name, const struct stat& st) { steps_.push_back({std::move(fd), std::move(name), st}); }
+    void enter(UniqueFd fd, std::string name, const struct stat& st)
+    {
+        steps_.push_back({std::move(fd), std::move(name), st});
+    }
     void up()
     {
         if (steps_.size() > 1)
@@ -62,7 +65,10 @@ public:
             p += "/" + steps_[i].name;
         return p.empty() ? "/" : p;
     }
-    std::string pathOf(const std::string& name) const { return (steps_.size() > 1 ? path() : std::string()) + "/" + name; }
+    std::string pathOf(const std::string& name) const
+    {
+        return (steps_.size() > 1 ? path() : std::string()) + "/" + name;
+    }
     UniqueFd take() { return std::move(steps_.back().fd); }
 
 private:

@@ -15,9 +15,9 @@ namespace rq {
 // planning and the removal engine all apply this one rule.
 struct FolderTrust {
     bool trusted = false;
-    bool missing = false;             // the folder does not exist (nothing to list, nothing to remove)
-    std::filesystem::path real;       // its real location, when trusted
-    std::string why;                  // why it is not, in plain words
+    bool missing = false;        // the folder does not exist (nothing to list, nothing to remove)
+    std::filesystem::path real;  // its real location, when trusted
+    std::string why;             // why it is not, in plain words
 };
 
 // The folder reached by walking from / one component at a time, each step opened without following

@@ -12,7 +12,8 @@ std::int32_t CharCodeToInt(const char* text)
         return 0;
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned shift = 8 * (3 - static_cast<unsigned>(i));
-        result = (result & ~(0xFFU << shift)) | (static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << shift);
+        result =
+            (result & ~(0xFFU << shift)) | (static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << shift);
     }
     return static_cast<std::int32_t>(result);
 }

@@ -70,10 +70,7 @@ PlistDict& PlistDict::operator=(PlistDict&& other) noexcept
     return *this;
 }
 
-void* PlistDict::node(const char* key) const
-{
-    return plist_dict_get_item(static_cast<plist_t>(root_), key);
-}
+void* PlistDict::node(const char* key) const { return plist_dict_get_item(static_cast<plist_t>(root_), key); }
 
 std::optional<std::string> plistText(const void* node)
 {

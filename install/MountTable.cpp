@@ -65,7 +65,8 @@ std::set<std::string> MountTable::entriesWithMounts(const std::string& folder) c
         if (point.size() <= prefix.size() || point.compare(0, prefix.size(), prefix) != 0)
             continue;
         const std::size_t slash = point.find('/', prefix.size());
-        names.insert(point.substr(prefix.size(), slash == std::string::npos ? std::string::npos : slash - prefix.size()));
+        names.insert(
+            point.substr(prefix.size(), slash == std::string::npos ? std::string::npos : slash - prefix.size()));
     }
     return names;
 }

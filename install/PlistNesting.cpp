@@ -1,8 +1,8 @@
 #include "PlistNesting.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace rq {
@@ -123,7 +123,9 @@ std::optional<std::size_t> binaryNodes(std::string_view s, std::size_t maxDepth,
     if (t.objectCount > (tr - t.offsetTable) / t.offsetSize)
         return std::nullopt;
 
-    const auto offsetOf = [&](std::uint64_t obj) { return readBigEndian(s, t.offsetTable + obj * t.offsetSize, t.offsetSize); };
+    const auto offsetOf = [&](std::uint64_t obj) {
+        return readBigEndian(s, t.offsetTable + obj * t.offsetSize, t.offsetSize);
+    };
 
     // Depth-first walk with an explicit stack; each object is measured once (depth, expanded size).
     enum : unsigned char { Unseen, Open, Done };
@@ -194,8 +196,9 @@ std::optional<std::size_t> plistExpandedNodes(std::string_view data, std::size_t
                                               bool* overLimit)
 {
     bool over = false;
-    const std::optional<std::size_t> nodes =
-        data.substr(0, 8) == "bplist00" ? binaryNodes(data, maxDepth, maxNodes, over) : xmlNodes(data, maxDepth, maxNodes, over);
+    const std::optional<std::size_t> nodes = data.substr(0, 8) == "bplist00"
+                                                 ? binaryNodes(data, maxDepth, maxNodes, over)
+                                                 : xmlNodes(data, maxDepth, maxNodes, over);
     if (overLimit)
         *overLimit = over;
     return nodes;

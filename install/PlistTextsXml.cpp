@@ -28,7 +28,8 @@ bool realChar(char c) { return isDigit(c) || c == '-' || c == '+' || c == '.' ||
 bool dateChar(char c) { return isDigit(c) || c == '-' || c == ':' || c == 'T' || c == 'Z'; }
 bool base64Char(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) || c == '+' || c == '/' || c == '=' || isSpace(c);
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) || c == '+' || c == '/' || c == '=' ||
+           isSpace(c);
 }
 
 class XmlReader {
@@ -82,10 +83,7 @@ private:
     }
 
     // An element that holds others, or a leaf for as long as its text is read.
-    bool enter()
-    {
-        return count() && ++depth_ <= kMaxPlistNesting + 2;
-    }
+    bool enter() { return count() && ++depth_ <= kMaxPlistNesting + 2; }
     bool count() { return ++elements_ <= kMaxPlistNodes; }
 
     // "<?xml ...?>" with plain attribute values.

@@ -14,7 +14,8 @@ PluginFolders PluginFolders::fixed()
 PluginFolders PluginFolders::under(const std::filesystem::path& root)
 {
     const PluginFolders f = fixed();
-    return {root / f.vst.relative_path(), root / f.aax.relative_path(), root / f.components.relative_path(), ::geteuid()};
+    return {
+        root / f.vst.relative_path(), root / f.aax.relative_path(), root / f.components.relative_path(), ::geteuid()};
 }
 
 }  // namespace rq

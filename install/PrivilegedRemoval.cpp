@@ -87,7 +87,8 @@ bool removeFilesWithElevatedPrivileges(const std::vector<std::string>& paths, Au
                                        const std::string& scriptPath, const LogSink& log, ToolChannel* channel)
 {
     ToolChannel local;
-    return startRemoval(paths, backend, scriptPath, log, channel ? *channel : local).kind == RemovalStart::Kind::Started;
+    return startRemoval(paths, backend, scriptPath, log, channel ? *channel : local).kind ==
+           RemovalStart::Kind::Started;
 }
 
 RemovalOutcome removeAndReport(const std::vector<std::string>& paths, AuthorizationBackend& backend,

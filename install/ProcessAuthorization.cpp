@@ -78,16 +78,19 @@ RemovalStart startOf(StartOutcome& outcome, bool throughPkexec, const std::strin
         if (throughPkexec && outcome.code == 127)
             return {Kind::NotAuthorized, "Administrator rights could not be obtained" + saying};
         return {Kind::Unavailable,
-                "The removal script ended before it started removing (exit status " + std::to_string(outcome.code) + ")" + saying};
+                "The removal script ended before it started removing (exit status " + std::to_string(outcome.code) +
+                    ")" + saying};
     case StartOutcome::Kind::Killed:
-        return {Kind::Unavailable, "The removal was stopped by signal " + std::to_string(outcome.code) + " before it started."};
+        return {Kind::Unavailable,
+                "The removal was stopped by signal " + std::to_string(outcome.code) + " before it started."};
     case StartOutcome::Kind::SpawnFailed:
         return {Kind::Unavailable, program + " could not be started: " + std::strerror(outcome.code) + "."};
     }
     return {Kind::Unavailable, {}};
 }
 
-AuthStatus startTool(const std::vector<std::string>& argv, bool throughPkexec, ToolChannel* channel, std::string& problem)
+AuthStatus startTool(const std::vector<std::string>& argv, bool throughPkexec, ToolChannel* channel,
+                     std::string& problem)
 {
     ToolChannel none;
     ToolChannel& c = channel ? *channel : none;
@@ -187,10 +190,7 @@ AuthStatus PkexecAuthorization::executeWithPrivileges(AuthRef ref, const std::st
     return startTool(argv, true, channel, problem_);
 }
 
-AuthStatus ProcessBackend::free(AuthRef ref, AuthFlags)
-{
-    return ref == 0 ? auth::kInvalidRef : auth::kSuccess;
-}
+AuthStatus ProcessBackend::free(AuthRef ref, AuthFlags) { return ref == 0 ? auth::kInvalidRef : auth::kSuccess; }
 
 AuthStatus UnprivilegedAuthorization::create(AuthFlags, AuthRef& ref)
 {

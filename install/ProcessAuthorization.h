@@ -25,10 +25,10 @@ protected:
 class PkexecAuthorization : public ProcessBackend {
 public:
     struct Setup {
-        std::string pkexec;          // the pkexec program
-        std::string dedicatedHelper; // the installed removal script the polkit action names
-        std::string actionFile;      // the installed polkit action
-        std::string engine;          // the installed engine that script runs
+        std::string pkexec;           // the pkexec program
+        std::string dedicatedHelper;  // the installed removal script the polkit action names
+        std::string actionFile;       // the installed polkit action
+        std::string engine;           // the installed engine that script runs
     };
     static Setup systemSetup();
 

@@ -76,17 +76,22 @@ std::optional<RemovalLock> RemovalLock::take(const std::vector<struct stat>& fol
     const auto attempt = [&](const std::string& key, Held& held) {
         if (::mkdirat(lock.parent_.get(), place.name.c_str(), 0700) != 0 && errno != EEXIST)
             return failed(lockFolder(owner) + " cannot be made: " + std::strerror(errno));
-        UniqueFd folder(::openat(lock.parent_.get(), place.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd folder(
+            ::openat(lock.parent_.get(), place.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folder.valid())
-            return errno == ENOENT ? Attempt::Again : failed(lockFolder(owner) + " cannot be opened: " + std::strerror(errno));
+            return errno == ENOENT ? Attempt::Again
+                                   : failed(lockFolder(owner) + " cannot be opened: " + std::strerror(errno));
         struct stat st {};
         if (::fstat(folder.get(), &st) != 0 || st.st_uid != owner || (st.st_mode & 077) != 0)
             return failed(lockFolder(owner) + " may be opened by other users");
-        UniqueFd file(::openat(folder.get(), key.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+        UniqueFd file(
+            ::openat(folder.get(), key.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
         if (!file.valid())
-            return errno == ENOENT ? Attempt::Again : failed("the lock cannot be made: " + std::string(std::strerror(errno)));
+            return errno == ENOENT ? Attempt::Again
+                                   : failed("the lock cannot be made: " + std::string(std::strerror(errno)));
         if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
-            return errno == EWOULDBLOCK ? Attempt::Busy : failed("the lock cannot be taken: " + std::string(std::strerror(errno)));
+            return errno == EWOULDBLOCK ? Attempt::Busy
+                                        : failed("the lock cannot be taken: " + std::string(std::strerror(errno)));
         struct stat mine {};
         struct stat named {};
         if (::fstat(file.get(), &mine) != 0 || !S_ISREG(mine.st_mode) || mine.st_uid != owner)

@@ -2,8 +2,8 @@
 
 #include "EntryReads.h"
 #include "FolderTrust.h"
-#include "InfoPlist.h"
 #include "FourCharCode.h"
+#include "InfoPlist.h"
 
 #include <algorithm>
 #include <array>
@@ -26,7 +26,8 @@ std::optional<std::string> organisationOf(const std::optional<std::string>& iden
     std::string org = identifier->substr(0, second);
     if (org.size() == first + 1)
         return std::nullopt;
-    std::transform(org.begin(), org.end(), org.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(
+        org.begin(), org.end(), org.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return org;
 }
 
@@ -159,7 +160,8 @@ RemovalPlan planRemoval(const std::vector<std::string>& names, const std::vector
 
 RemovalPlan planRemoval(const std::vector<PlannedProduct>& products, const PluginFolders& folders)
 {
-    std::array<FolderIndex, 3> indexes{FolderIndex(folders.vst), FolderIndex(folders.aax), FolderIndex(folders.components)};
+    std::array<FolderIndex, 3> indexes{
+        FolderIndex(folders.vst), FolderIndex(folders.aax), FolderIndex(folders.components)};
     PlanSources sources;
     const std::array<const std::filesystem::path*, 3> paths{&folders.vst, &folders.aax, &folders.components};
     for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -182,7 +184,10 @@ RemovalPlan planRemoval(const std::vector<PlannedProduct>& products, const Plugi
     }
     EntryReads<EntryFacts> reads;
     reads.readNamed(
-        folders.vst, entryNames.data(), entryNames.size(), 0,
+        folders.vst,
+        entryNames.data(),
+        entryNames.size(),
+        0,
         [](int folderFd, EntryReads<EntryFacts>::Entry& e) {
             if (const std::optional<std::string> bytes = readInfoPlistBytes(folderFd, e.name))
                 e.facts = entryFacts(*bytes);

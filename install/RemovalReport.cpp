@@ -141,7 +141,9 @@ void ScriptOutputReader::line(const std::string& text)
     KindWord kind{};
     if (fields.size() < 2 || !kindOf(fields[0], kind))
         return;
-    PathOutcome settled{fields[1], kind.kind, fields.size() > 2 ? fields[2] : std::string(),
+    PathOutcome settled{fields[1],
+                        kind.kind,
+                        fields.size() > 2 ? fields[2] : std::string(),
                         fields.size() > 3 ? fields[3] : std::string()};
     if (kind.earlier) {
         earlier_.push_back(std::move(settled));

@@ -47,9 +47,9 @@ struct RemovalStart {
 // The whole removal: whether the script started and, when it did, every path's outcome.
 struct RemovalOutcome {
     RemovalStart start;
-    std::vector<PathOutcome> paths;     // in the order handed over
-    std::vector<PathOutcome> earlier;   // bundles an interrupted removal left, finished by this one
-    bool finished = false;              // the script said it was done
+    std::vector<PathOutcome> paths;            // in the order handed over
+    std::vector<PathOutcome> earlier;          // bundles an interrupted removal left, finished by this one
+    bool finished = false;                     // the script said it was done
     std::vector<ListedBundle> installedAfter;  // what the VST folder lists once it is over
 
     bool started() const { return start.kind == RemovalStart::Kind::Started; }

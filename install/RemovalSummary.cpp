@@ -26,8 +26,11 @@ std::vector<Remaining> whatRemains(const RemovalPlan& plan, const RemovalOutcome
         outcomes.emplace(p.path, &p);
 
     std::vector<Remaining> left;
-    const auto place = [&](const std::string& product, const std::string& path, const std::string& why,
-                           const std::string& where, bool reported) {
+    const auto place = [&](const std::string& product,
+                           const std::string& path,
+                           const std::string& why,
+                           const std::string& where,
+                           bool reported) {
         Remaining r{Remaining::Place::NotListed, product, path, why, where, false};
         if (!where.empty())
             r.place = Remaining::Place::Hidden;
@@ -58,12 +61,14 @@ std::vector<Remaining> whatRemains(const RemovalPlan& plan, const RemovalOutcome
         // Listed again though none of its own went astray: another VST bundle carries its name.
         for (const ListedBundle& b : outcome.installedAfter)
             if (b.name == product.name)
-                left.push_back({Remaining::Place::SameName, product.name, b.path, "another bundle of that name", {}, false});
+                left.push_back(
+                    {Remaining::Place::SameName, product.name, b.path, "another bundle of that name", {}, false});
     }
     for (const PathOutcome& p : outcome.earlier) {
         if (p.kind == PathOutcome::Kind::Removed)
             continue;
-        Remaining r{p.where.empty() ? Remaining::Place::NotListed : Remaining::Place::Hidden, {}, p.path, p.why, p.where, true};
+        Remaining r{
+            p.where.empty() ? Remaining::Place::NotListed : Remaining::Place::Hidden, {}, p.path, p.why, p.where, true};
         if (r.place == Remaining::Place::NotListed && listedPaths.count(p.path))
             r.place = Remaining::Place::ListedAgain;
         left.push_back(std::move(r));

@@ -12,17 +12,17 @@ namespace rq {
 // One bundle a removal left on disk, or that it cannot say where it is, and why.
 struct Remaining {
     enum class Place {
-        ListedAgain,    // still at its path, and its product is listed again
-        NotListed,      // still at its path, though its product is no longer listed
-        Hidden,         // in a hidden staging folder (where), to be finished by the next removal
-        Unknown,        // the removal stopped before it said, and it is no longer at its path
-        SameName,       // the product's own bundles went, but another VST bundle of its name remains
+        ListedAgain,  // still at its path, and its product is listed again
+        NotListed,    // still at its path, though its product is no longer listed
+        Hidden,       // in a hidden staging folder (where), to be finished by the next removal
+        Unknown,      // the removal stopped before it said, and it is no longer at its path
+        SameName,     // the product's own bundles went, but another VST bundle of its name remains
     };
     Place place = Place::NotListed;
     std::string product;  // exact bytes of its name
     std::string path;
     std::string why;
-    std::string where;  // for Hidden
+    std::string where;     // for Hidden
     bool earlier = false;  // left by an interrupted removal, not asked for now
 };
 

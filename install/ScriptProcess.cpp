@@ -168,8 +168,8 @@ StartOutcome startAndAwaitAnnouncement(const std::vector<std::string>& argv, con
             }
             if (line == startedLine) {
                 outcome.kind = StartOutcome::Kind::Started;
-                outcome.tool = std::make_unique<RunningTool>(pid, readEnd.release(),
-                                                             std::string(buf + k + 1, static_cast<std::size_t>(n - k - 1)));
+                outcome.tool = std::make_unique<RunningTool>(
+                    pid, readEnd.release(), std::string(buf + k + 1, static_cast<std::size_t>(n - k - 1)));
                 return outcome;
             }
             if (outcome.said.size() < kSaidLimit)

@@ -11,7 +11,7 @@ struct TreeRemovalResult {
     int error = 0;
     std::string entry;
     std::size_t deleted = 0;  // entries deleted before it stopped
-    std::string why;  // the system's text, with plain words for the common causes
+    std::string why;          // the system's text, with plain words for the common causes
 
     bool ok() const { return error == 0; }
 };

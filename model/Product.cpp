@@ -31,12 +31,8 @@ TextView* addText(QWidget* row, const QRect& frame, const QString& text, const c
 // made inside the table would take every palette, polish and focus change the table goes through.
 // Row frames use the table's top-down axis.
 Product::Product(const QString& name, const QString& version, InstalledProducts* parent, std::string bundleName)
-    : RowView(parent ? parent->rowHost() : nullptr),
-      parent(parent),
-      name(name),
-      bundleName_(bundleName.empty() ? name.toStdString() : std::move(bundleName)),
-      version(version),
-      aButton(nullptr)
+    : RowView(parent ? parent->rowHost() : nullptr), parent(parent), name(name),
+      bundleName_(bundleName.empty() ? name.toStdString() : std::move(bundleName)), version(version), aButton(nullptr)
 {
     hide();  // shown when the table places it
     resize(kWidth, kHeight);
@@ -96,10 +92,7 @@ void Product::mouseExited()
     applyStyledTitle(aButton, {QStringLiteral("Remove"), colourFrom(0, 0, 0, 1), uiFont(Face::Bold, 20)});
 }
 
-void Product::select()
-{
-    makeSelected(isSelected ? 0 : 1);
-}
+void Product::select() { makeSelected(isSelected ? 0 : 1); }
 
 void Product::makeSelected(signed char flag)
 {

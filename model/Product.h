@@ -61,8 +61,8 @@ private:
     QString name;
     std::string bundleName_;
     std::string listedEntry_;
-    QString version;      // only until the version text is made
-    QCheckBox* aButton;   // owned by this row as a child widget; null until the row is made
+    QString version;     // only until the version text is made
+    QCheckBox* aButton;  // owned by this row as a child widget; null until the row is made
     bool isSelected = false;
     bool inCollection = false;  // counted in the collection's ticked count
 };

@@ -35,7 +35,8 @@ std::size_t eachVstBundle(const PluginFolders& folders, std::string* refused, co
 BundleScan vstBundles(const PluginFolders& folders, std::string* refused, const ScanBudget& budget = {})
 {
     BundleScan scan;
-    scan.leftOut = eachVstBundle(folders, refused, budget, [&](ScannedBundle& b) { scan.bundles.push_back(std::move(b)); });
+    scan.leftOut =
+        eachVstBundle(folders, refused, budget, [&](ScannedBundle& b) { scan.bundles.push_back(std::move(b)); });
     return scan;
 }
 
@@ -61,8 +62,8 @@ struct ListedName {
     ListedName(std::size_t index, const Product& product) : listed(index), bytes(&product.getBundleName())
     {
         std::memcpy(head.data(), bytes->data(), std::min(bytes->size(), head.size()));
-        exact = std::all_of(bytes->begin(), bytes->end(), [](char c) { return (c & 0x80) == 0; })
-                || product.getName().toStdString() == *bytes;
+        exact = std::all_of(bytes->begin(), bytes->end(), [](char c) { return (c & 0x80) == 0; }) ||
+                product.getName().toStdString() == *bytes;
     }
     bool sameBytes(const ListedName& other) const { return head == other.head && *bytes == *other.bytes; }
     // Byte order; zero padding orders a name before the longer ones it begins.
@@ -98,8 +99,8 @@ std::vector<std::size_t> insertionOrder(const std::vector<std::unique_ptr<Produc
     std::vector<std::size_t> shownAlike;
     for (const auto& [shown, index] : laterShown) {
         const std::string bytes = shown.toStdString();
-        const auto same = std::lower_bound(later.begin(), later.end(), bytes,
-                                           [](const ListedName& e, const std::string& b) { return *e.bytes < b; });
+        const auto same = std::lower_bound(
+            later.begin(), later.end(), bytes, [](const ListedName& e, const std::string& b) { return *e.bytes < b; });
         const bool held = same != later.end() && *same->bytes == bytes;
         if (held && same->listed > index)
             continue;
@@ -185,8 +186,8 @@ RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folde
         for (const KeptPath& kept : product.kept)
             if (kept.refused)
                 logToSystem("Not removed: " + kept.path + " (" + kept.why + ")");
-    RemovalOutcome outcome = plan.empty() ? RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo)
-                                          : remove(plan.paths, watch);
+    RemovalOutcome outcome =
+        plan.empty() ? RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo) : remove(plan.paths, watch);
     if (outcome.started() || outcome.start.kind == RemovalStart::Kind::NothingToDo)
         outcome.installedAfter = installedBundles(folders);
     return outcome;
@@ -212,8 +213,8 @@ PlanRemover removerOn(const PluginFolders& folders, PathRemover remove)
 
 PathRemover privilegedRemover(std::shared_ptr<AuthorizationBackend> backend, std::string scriptPath, LogSink log)
 {
-    return [backend = std::move(backend), script = std::move(scriptPath),
-            log = std::move(log)](const std::vector<std::string>& paths, const RemovalWatch& watch) {
+    return [backend = std::move(backend), script = std::move(scriptPath), log = std::move(log)](
+               const std::vector<std::string>& paths, const RemovalWatch& watch) {
         return removeAndReport(paths, *backend, script, log, watch);
     };
 }

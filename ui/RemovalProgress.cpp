@@ -65,7 +65,8 @@ void RemovalProgress::showProductOf(std::size_t pathIndex)
 {
     // The script takes the paths in the plan's order: the next one unsettled is the one going now.
     const auto it = pathIndex < plan_.paths.size() ? productOf_.find(plan_.paths[pathIndex]) : productOf_.end();
-    const QString name = it == productOf_.end() ? QString() : withVisibleControls(QString::fromStdString(it->second->name));
+    const QString name =
+        it == productOf_.end() ? QString() : withVisibleControls(QString::fromStdString(it->second->name));
     if (product_->text() != name)
         product_->setText(name);
 }

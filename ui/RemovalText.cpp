@@ -85,7 +85,8 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
 {
     if (outcome.startProblem())
         return notice(QStringLiteral("The plug-ins were not removed"),
-                      text(outcome.start.problem.empty() ? std::string("The removal could not be started.") : outcome.start.problem));
+                      text(outcome.start.problem.empty() ? std::string("The removal could not be started.")
+                                                         : outcome.start.problem));
     const std::vector<Remaining> left = whatRemains(plan, outcome, entryExists);
     if (left.empty())
         return std::nullopt;
@@ -127,9 +128,10 @@ Alert interruptedRemovalNotice(std::size_t waiting)
 
 Alert unsafeFolderNotice(const QString& folder, const QString& why)
 {
-    return notice(QStringLiteral("The VST folder is not listed"),
-                  QStringLiteral("%1 is not safe to work in: %2. Its plug-ins are not listed and nothing in it is removed.")
-                      .arg(folder, why));
+    return notice(
+        QStringLiteral("The VST folder is not listed"),
+        QStringLiteral("%1 is not safe to work in: %2. Its plug-ins are not listed and nothing in it is removed.")
+            .arg(folder, why));
 }
 
 Alert leftOutNotice(const QString& folder, std::size_t count)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/Alert.h"
 #include "install/RemovalPlan.h"
 #include "install/RemovalReport.h"
+#include "toolkit/Alert.h"
 
 #include <QString>
 #include <cstddef>

@@ -1,14 +1,14 @@
 #include "RemoveQuorvaneViewController.h"
 
+#include "KeyboardActions.h"
+#include "RemovalProgress.h"
+#include "RemovalText.h"
+#include "install/StagingFolders.h"
 #include "toolkit/ButtonLook.h"
 #include "toolkit/Colours.h"
 #include "toolkit/FlippedFrame.h"
 #include "toolkit/Fonts.h"
-#include "KeyboardActions.h"
-#include "RemovalProgress.h"
-#include "RemovalText.h"
 #include "toolkit/TextView.h"
-#include "install/StagingFolders.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -126,8 +126,8 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     tableContainer->setWidget(tableView);
     tableContainer->setFocusPolicy(Qt::NoFocus);  // Tab goes from the tick-all box straight to the rows
 
-    productCount = makeText(this, "productCount", QRectF(45, 20, 400, 30), uiFont(Face::Regular, 20), darkGrey(),
-                            colourFrom(1, 1, 1, 1));
+    productCount = makeText(
+        this, "productCount", QRectF(45, 20, 400, 30), uiFont(Face::Regular, 20), darkGrey(), colourFrom(1, 1, 1, 1));
     productCount->setEditable(false);
     updateProductCount();
 
@@ -150,10 +150,7 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
 
 RemoveQuorvane::~RemoveQuorvane() = default;
 
-AlertRunner& RemoveQuorvane::alertRunner()
-{
-    return services_.alerts ? *services_.alerts : dialogs_;
-}
+AlertRunner& RemoveQuorvane::alertRunner() { return services_.alerts ? *services_.alerts : dialogs_; }
 
 int RemoveQuorvane::getRequiredHeight() const
 {

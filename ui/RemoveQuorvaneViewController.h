@@ -1,9 +1,9 @@
 #pragma once
 
-#include "toolkit/Alert.h"
-#include "toolkit/Window.h"
 #include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
+#include "toolkit/Alert.h"
+#include "toolkit/Window.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -76,8 +76,8 @@ private:
     int maxHeight = 800;
     MainViewServices services_;
     DialogAlertRunner dialogs_;
-    bool removalAbandoned_ = false;  // the application began to quit while a removal ran
-    bool closeAsked_ = false;        // the window was asked to close while a removal ran
+    bool removalAbandoned_ = false;       // the application began to quit while a removal ran
+    bool closeAsked_ = false;             // the window was asked to close while a removal ran
     QPointer<RemovalProgress> progress_;  // while a removal runs
     RemovalWatch watch_;                  // how a removal is followed
 };

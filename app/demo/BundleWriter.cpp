@@ -25,7 +25,8 @@ bool writePlistFile(const std::filesystem::path& file, void* root, PlistFormat f
     return static_cast<bool>(out);
 }
 
-bool writeBundle(const std::filesystem::path& entry, const std::map<std::string, std::string>& texts, PlistFormat format)
+bool writeBundle(const std::filesystem::path& entry, const std::map<std::string, std::string>& texts,
+                 PlistFormat format)
 {
     std::error_code ec;
     std::filesystem::create_directories(entry / "Contents", ec);

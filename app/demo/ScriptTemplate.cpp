@@ -9,7 +9,8 @@ namespace {
 bool replaceAll(std::string& text, const std::string& placeholder, const std::string& value)
 {
     bool found = false;
-    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size())) {
         text.replace(at, placeholder.size(), value);
         found = true;
     }
@@ -57,9 +58,10 @@ bool writeRemovalScript(const std::filesystem::path& templateFile, const PluginF
         error = "cannot write " + out.string();
         return false;
     }
-    std::filesystem::permissions(out, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                          std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                          std::filesystem::perms::others_exec);
+    std::filesystem::permissions(out,
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                     std::filesystem::perms::others_exec);
     return true;
 }
 

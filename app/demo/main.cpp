@@ -13,9 +13,11 @@ int main(int argc, char** argv)
 {
     rq::DemoSandbox sandbox;
     std::string error;
-    if (!rq::makeDemoSandbox(std::filesystem::temp_directory_path(), rq::resourceFolder() / "removeProduct.sh.in",
+    if (!rq::makeDemoSandbox(std::filesystem::temp_directory_path(),
+                             rq::resourceFolder() / "removeProduct.sh.in",
                              rq::removalEnginePath(),
-                             sandbox, error)) {
+                             sandbox,
+                             error)) {
         std::fprintf(stderr, "remove-quorvane-demo: %s\n", error.c_str());
         return 1;
     }
@@ -24,8 +26,9 @@ int main(int argc, char** argv)
         // at once also when stdout is a pipe or a file.
         std::printf("Sample plug-ins are in %s (removed again when the window closes)\n", sandbox.root.c_str());
         std::fflush(stdout);
-        return rq::servicesOn(sandbox.folders, rq::privilegedRemover(std::make_shared<rq::UnprivilegedAuthorization>(),
-                                                                     sandbox.script.string()));
+        return rq::servicesOn(
+            sandbox.folders,
+            rq::privilegedRemover(std::make_shared<rq::UnprivilegedAuthorization>(), sandbox.script.string()));
     });
     std::error_code ec;
     std::filesystem::remove_all(sandbox.root, ec);

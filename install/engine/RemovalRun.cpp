@@ -6,15 +6,15 @@
 #include "install/StagingFolders.h"
 #include "install/TreeRemoval.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <algorithm>
 #include <optional>
-#include <thread>
 #include <sys/random.h>
+#include <thread>
 #include <unistd.h>
 
 namespace rq {
@@ -91,7 +91,8 @@ RemovalRun::RemovalRun(Settings settings, ReportOut& out) : settings_(std::move(
 
 void RemovalRun::report(const char* kind, const std::string& path, const std::string& why, const std::string& where)
 {
-    if (std::strcmp(kind, "removed") != 0 && std::strcmp(kind, "absent") != 0 && std::strcmp(kind, "earlier-removed") != 0)
+    if (std::strcmp(kind, "removed") != 0 && std::strcmp(kind, "absent") != 0 &&
+        std::strcmp(kind, "earlier-removed") != 0)
         status_ = 1;
     out_.write(reportLine(kind, path, why, where));
 }
@@ -129,8 +130,9 @@ void RemovalRun::finishLeftovers(Folder& f)
     const int folder = f.opened.folder.get();
     for (const std::string& name : namesIn(folder)) {
         struct stat st {};
-        if (!isStagingName(name) || f.mounted.count(name) || ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISDIR(st.st_mode) || st.st_dev != f.st.st_dev)
+        if (!isStagingName(name) || f.mounted.count(name) ||
+            ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_dev != f.st.st_dev)
             continue;
         UniqueFd staging(::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!staging.valid())
@@ -141,9 +143,14 @@ void RemovalRun::finishLeftovers(Folder& f)
             if (r.ok())
                 report("earlier-removed", path);
             else if (moveWithoutReplacing(staging.get(), bundle, folder) == 0)
-                report("earlier-failed", path, "partly deleted by an earlier removal, and put back in its folder: " + r.why);
+                report("earlier-failed",
+                       path,
+                       "partly deleted by an earlier removal, and put back in its folder: " + r.why);
             else
-                report("earlier-failed", path, "partly deleted by an earlier removal: " + r.why, f.text + "/" + name + "/" + bundle);
+                report("earlier-failed",
+                       path,
+                       "partly deleted by an earlier removal: " + r.why,
+                       f.text + "/" + name + "/" + bundle);
         }
         ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
     }
@@ -210,7 +217,8 @@ void RemovalRun::settle(const std::string& path)
         // A full disk leaves no room for a staging folder, yet deleting is what frees it.
         if (f->stagingError == ENOSPC || f->stagingError == EDQUOT)
             return removeInPlace(path, *f, name);
-        return report("failed", path, "it could not be moved out of its folder: " + describeError(f->stagingError, folder, "."));
+        return report(
+            "failed", path, "it could not be moved out of its folder: " + describeError(f->stagingError, folder, "."));
     }
     const int moved = moveWithoutReplacing(folder, name, f->staging.get());
     if (moved == 0)
@@ -248,7 +256,8 @@ int RemovalRun::run(const std::vector<std::string>& paths)
 {
     open();
     // Deleting is the file system's work: a few bundles at a time keep more of it going at once.
-    unsigned workers = settings_.workers ? settings_.workers : std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+    unsigned workers =
+        settings_.workers ? settings_.workers : std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
     workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(1, paths.size() / 16)));
     std::atomic<std::size_t> next{0};
     const auto work = [&] {

@@ -51,7 +51,7 @@ private:
         OpenedFolder opened;
         struct stat st {};
         std::set<std::string> mounted;  // entries with another file system at or below them
-        std::mutex stagingMutex;  // the staging folder is made once, by whichever path needs it first
+        std::mutex stagingMutex;        // the staging folder is made once, by whichever path needs it first
         UniqueFd staging;
         std::string stagingName;
         int stagingError = 0;  // why no staging folder could be made

@@ -9,8 +9,8 @@
 // Exit status: 0 when every path is gone, 1 when any stays, 2 for a usage error.
 
 #include "PluginFolderPaths.h"
-#include "install/FdReading.h"
 #include "RemovalRun.h"
+#include "install/FdReading.h"
 
 #include <cerrno>
 #include <csignal>

@@ -44,7 +44,8 @@ TEST_P(KeyEndsTheApplication, WithTheWindowActive)
             });
         });
         poll->start(10);
-        return servicesOn(folders, [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); });
+        return servicesOn(
+            folders, [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); });
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(pressed);
@@ -52,7 +53,8 @@ TEST_P(KeyEndsTheApplication, WithTheWindowActive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyEndsTheApplication,
-                         ::testing::Values(KeyCase{"CtrlQ_quits", Qt::Key_Q}, KeyCase{"CtrlW_closes_the_window", Qt::Key_W}),
+                         ::testing::Values(KeyCase{"CtrlQ_quits", Qt::Key_Q},
+                                           KeyCase{"CtrlW_closes_the_window", Qt::Key_W}),
                          keyRowName);
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include "app/AppDelegate.h"
 #include "app/Application.h"
 #include "app/demo/DemoSandbox.h"
+#include "app/demo/ScriptTemplate.h"
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
-#include "app/demo/ScriptTemplate.h"
 #include "support/MainViewFixture.h"
 #include "support/TempTree.h"
 #include "ui/toolkit/Colours.h"
@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <chrono>
 #include <csignal>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace rq;
 using namespace rq::test;
@@ -64,7 +64,8 @@ TEST(AppStart, ClosingTheWindowEndsTheApplicationAfterOneMainView)
                 seen.counter = counter->string();
             window->close();
         });
-        return servicesOn(folders, [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); });
+        return servicesOn(
+            folders, [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); });
     });
     EXPECT_EQ(rc, 0);
     EXPECT_TRUE(seen.windowShown);
@@ -77,8 +78,9 @@ TEST(AppStart, DelegateMakesTheMainViewOnceAndOnlyAfterLaunching)
 {
     TestApplication app;
     TempTree tree;
-    const MainViewServices services = servicesOn(
-        tree.makeFolders(), [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); });
+    const MainViewServices services =
+        servicesOn(tree.makeFolders(),
+                   [](const std::vector<std::string>& paths, const RemovalWatch&) { return removeForTest(paths); });
     Window window;
     window.setBackgroundColor(Qt::red);
     AppDelegate delegate(services);
@@ -101,8 +103,8 @@ TEST(AppStart, ASignalWhileTheAuthenticationDialogIsUpIsActedOnAndTheWindowKeeps
     const auto folders = tree.makeFolders();
     writeBundle(folders.vst / "Echo.vst", "Echo", "1.0");
     std::string error;
-    ASSERT_TRUE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, removalEnginePath(),
-                                   tree / "removeProduct.sh", error))
+    ASSERT_TRUE(writeRemovalScript(
+        resourceFolder() / "removeProduct.sh.in", folders, removalEnginePath(), tree / "removeProduct.sh", error))
         << error;
     // A build tree's layout: the engine beside the script.
     std::filesystem::create_symlink(removalEnginePath(), tree / "removal-engine");
@@ -136,9 +138,12 @@ TEST(AppStart, ASignalWhileTheAuthenticationDialogIsUpIsActedOnAndTheWindowKeeps
         });
         auto alerts = std::make_shared<ScriptedAlerts>();
         alerts->answer = kAlertSecondButtonReturn;
-        MainViewServices services = servicesOn(folders, privilegedRemover(
-            std::make_shared<PkexecAuthorization>(PkexecAuthorization::Setup{(tree / "pkexec").string(), "", "", ""}),
-            (tree / "removeProduct.sh").string(), [](const std::string&) {}));
+        MainViewServices services =
+            servicesOn(folders,
+                       privilegedRemover(std::make_shared<PkexecAuthorization>(
+                                             PkexecAuthorization::Setup{(tree / "pkexec").string(), "", "", ""}),
+                                         (tree / "removeProduct.sh").string(),
+                                         [](const std::string&) {}));
         services.alerts = alerts;
         return services;
     });
@@ -156,13 +161,15 @@ TEST(Demo, RemovesTheTickedSampleBundlesAndNothingElse)
     TempTree base;
     DemoSandbox sandbox;
     std::string error;
-    ASSERT_TRUE(makeDemoSandbox(base.root(), resourceFolder() / "removeProduct.sh.in", removalEnginePath(), sandbox, error)) << error;
+    ASSERT_TRUE(
+        makeDemoSandbox(base.root(), resourceFolder() / "removeProduct.sh.in", removalEnginePath(), sandbox, error))
+        << error;
     const auto before = treeListing(sandbox.root);
 
     auto alerts = std::make_shared<ScriptedAlerts>();
     alerts->answer = kAlertSecondButtonReturn;
-    MainViewServices services =
-        servicesOn(sandbox.folders, privilegedRemover(std::make_shared<UnprivilegedAuthorization>(), sandbox.script.string()));
+    MainViewServices services = servicesOn(
+        sandbox.folders, privilegedRemover(std::make_shared<UnprivilegedAuthorization>(), sandbox.script.string()));
     services.alerts = alerts;
     Window window;
     auto* view = new RemoveQuorvane(&window, services);

@@ -77,7 +77,11 @@ TEST(Look, WindowWithOneRowTickedAndOneNot)
     std::string longName = "Quorvane Glass Reverb";
     while (longName.size() < 200)
         longName += " Forged 9.9.9";
-    ShownWindow f({"Echo Chamber", "Tape Drift", longName, "\xE2\x80\xAE" "esrever"});  // U+202E in UTF-8
+    ShownWindow f({"Echo Chamber",
+                   "Tape Drift",
+                   longName,
+                   "\xE2\x80\xAE"
+                   "esrever"});  // U+202E in UTF-8
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
     QTest::mouseClick(f.row(0)->tickBox(), Qt::LeftButton);
     f.view->setFocus();
@@ -142,10 +146,11 @@ TEST_P(KeyboardFocusIsVisible, OnTheDarkWindow)
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, KeyboardFocusIsVisible,
-    ::testing::Values(FocusCase{"tick_all_box", [](const MainViewFixture& f) -> QWidget* { return f.selectAll(); }},
-                      FocusCase{"unticked_row_box", [](const MainViewFixture& f) -> QWidget* { return f.row(0)->tickBox(); }},
-                      FocusCase{"ticked_row_box", [](const MainViewFixture& f) -> QWidget* { return f.row(1)->tickBox(); }},
-                      FocusCase{"remove_button", [](const MainViewFixture& f) -> QWidget* { return f.removeButton(); }}),
+    ::testing::Values(
+        FocusCase{"tick_all_box", [](const MainViewFixture& f) -> QWidget* { return f.selectAll(); }},
+        FocusCase{"unticked_row_box", [](const MainViewFixture& f) -> QWidget* { return f.row(0)->tickBox(); }},
+        FocusCase{"ticked_row_box", [](const MainViewFixture& f) -> QWidget* { return f.row(1)->tickBox(); }},
+        FocusCase{"remove_button", [](const MainViewFixture& f) -> QWidget* { return f.removeButton(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Look, TheScrollBarIsDark)

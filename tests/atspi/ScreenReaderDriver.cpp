@@ -210,8 +210,9 @@ int main(int argc, char** argv)
     return applicationMain(appArgc, argv, [&] {
         auto* reader = new Reader(qApp);  // owned by the application
         QTimer::singleShot(0, reader, [reader] { scenario(*reader); });
-        return servicesOn(folders, [&failing, reader](const std::vector<std::string>& paths, const RemovalWatch& watch) {
-            return removeSlowly(paths, watch, failing, *reader);
-        });
+        return servicesOn(folders,
+                          [&failing, reader](const std::vector<std::string>& paths, const RemovalWatch& watch) {
+                              return removeSlowly(paths, watch, failing, *reader);
+                          });
     });
 }

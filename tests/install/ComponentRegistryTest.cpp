@@ -89,11 +89,12 @@ struct Walk {
 Walk walk(const char* manufacturer, const AudioComponentRegistry& registry)
 {
     Walk w;
-    ScanByManufacturer(manufacturer, registry, [&](const std::string& n, const AudioComponentDescription& d, std::uint32_t v) {
-        w.names.push_back(n);
-        w.descriptions.push_back(d);
-        w.versions.push_back(v);
-    });
+    ScanByManufacturer(
+        manufacturer, registry, [&](const std::string& n, const AudioComponentDescription& d, std::uint32_t v) {
+            w.names.push_back(n);
+            w.descriptions.push_back(d);
+            w.versions.push_back(v);
+        });
     return w;
 }
 

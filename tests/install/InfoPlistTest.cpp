@@ -49,13 +49,18 @@ const BadCase kBadCases[] = {
     {"A truncated XML list", [](const auto& p) { writeFile(p, goodXml().substr(0, goodXml().size() / 2)); }, false},
     {"A truncated binary list", [](const auto& p) { writeFile(p, deepBinary(3).substr(0, 20)); }, false},
     {"A root that is an array",
-     [](const auto& p) { writeFile(p, "<plist version=\"1.0\"><array><string>X</string></array></plist>"); }, false},
+     [](const auto& p) { writeFile(p, "<plist version=\"1.0\"><array><string>X</string></array></plist>"); },
+     false},
     {"Plain text", [](const auto& p) { writeFile(p, "CFBundleName = X\n"); }, false},
-    {"Random bytes after a binary header", [](const auto& p) { writeFile(p, std::string("bplist00") + std::string(64, '\xff')); }, false},
+    {"Random bytes after a binary header",
+     [](const auto& p) { writeFile(p, std::string("bplist00") + std::string(64, '\xff')); },
+     false},
     {"CFBundleName holding an integer",
-     [](const auto& p) { writeFile(p, xmlDict("<key>CFBundleName</key><integer>7</integer>\n")); }, true},
+     [](const auto& p) { writeFile(p, xmlDict("<key>CFBundleName</key><integer>7</integer>\n")); },
+     true},
     {"CFBundleName holding a dictionary",
-     [](const auto& p) { writeFile(p, xmlDict("<key>CFBundleName</key><dict/>\n")); }, true},
+     [](const auto& p) { writeFile(p, xmlDict("<key>CFBundleName</key><dict/>\n")); },
+     true},
     {"A folder named Info.plist", [](const auto& p) { std::filesystem::create_directories(p); }, false},
     {"A FIFO named Info.plist",
      [](const auto& p) {
@@ -78,7 +83,11 @@ const BadCase kBadCases[] = {
     {"XML nested 200,000 levels deep", [](const auto& p) { writeFile(p, deepXml(200000)); }, false},
     {"XML nested one level too deep", [](const auto& p) { writeFile(p, deepXml(kMaxPlistNesting + 1)); }, false},
     {"Binary nested 140,000 levels deep", [](const auto& p) { writeFile(p, deepBinary(140000)); }, false},
-    {"Binary whose references form a cycle", [](const auto& p) { writeFile(p, binaryArrays({{1}, {0}})); }, false},
+    {"Binary whose references form a cycle",
+     [](const auto& p) {
+         writeFile(p, binaryArrays({{1}, {0}}));
+     },
+     false},
     {"Binary that shares one object to a billion nodes",
      [](const auto& p) {
          std::vector<std::vector<std::uint32_t>> objects(41);

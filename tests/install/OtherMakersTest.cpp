@@ -51,11 +51,23 @@ struct MakerCase {
 };
 
 const MakerCase kMakerCases[] = {
-    {"Another identifier and another code", "com.quorvane.echo.vst", "com.example.echo", {"Othr"}, true,
+    {"Another identifier and another code",
+     "com.quorvane.echo.vst",
+     "com.example.echo",
+     {"Othr"},
+     true,
      "another maker's component: com.example.echo"},
-    {"Another identifier, the same code", "com.quorvane.echo.vst", "com.example.echo", {"Qrvn"}, true,
+    {"Another identifier, the same code",
+     "com.quorvane.echo.vst",
+     "com.example.echo",
+     {"Qrvn"},
+     true,
      "another maker's component: com.example.echo"},
-    {"No identifier, a code none of ours carries", "com.quorvane.echo.vst", nullptr, {"Othr"}, true,
+    {"No identifier, a code none of ours carries",
+     "com.quorvane.echo.vst",
+     nullptr,
+     {"Othr"},
+     true,
      "another maker's component: manufacturer code 'Othr'"},
     {"No identifier, one of our codes", "com.quorvane.echo.vst", nullptr, {"Qrvn"}, false, ""},
     {"Neither identifier nor code", "com.quorvane.echo.vst", nullptr, {}, false, ""},
@@ -89,14 +101,16 @@ TEST_P(OtherMakersComponents, TheirsStaysOursGoesAndTheDetailsSayWhy)
 
     if (!c.theirsKept) {
         // The first entry by name in listing order, as the search finds it.
-        const auto first = std::find_if(listing.begin(), listing.end(), [](const std::string& n) { return n.rfind("Echo", 0) == 0; });
+        const auto first =
+            std::find_if(listing.begin(), listing.end(), [](const std::string& n) { return n.rfind("Echo", 0) == 0; });
         EXPECT_EQ(echo.paths.back(), (t.f.components / *first).string());
         EXPECT_TRUE(echo.kept.empty());
         return;
     }
     EXPECT_EQ(echo.paths, (std::vector<std::string>{(t.f.vst / "Echo.vst").string(), ours}));
     // Every one of theirs that stands before ours is named as kept, with the reason.
-    const std::size_t oursAt = static_cast<std::size_t>(std::find(listing.begin(), listing.end(), "Echo.component") - listing.begin());
+    const std::size_t oursAt =
+        static_cast<std::size_t>(std::find(listing.begin(), listing.end(), "Echo.component") - listing.begin());
     std::size_t before = 0;
     for (std::size_t i = 0; i < oursAt; ++i)
         before += listing[i] != "Tape.component" && listing[i] != "Other Maker.component" ? 1 : 0;

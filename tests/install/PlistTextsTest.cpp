@@ -2,16 +2,16 @@
 // where the quick reading answers, it gives the library's very values and node count; the plain
 // forms that writers produce are answered quickly; odd ones are left to the library.
 
+#include "install/PlistTexts.h"
 #include "install/InfoPlist.h"
 #include "install/PlistNesting.h"
-#include "install/PlistTexts.h"
 #include "support/CaseNames.h"
 #include "support/PlistBytes.h"
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <plist/plist.h>
 
 using namespace rq;
@@ -53,7 +53,8 @@ std::string binaryNamed(const std::string& valueObject)
 // The same with a second entry X whose value is the raw object other.
 std::string binaryBeside(const std::string& other)
 {
-    return binaryObjects({dictObject({{1, 2}, {3, 4}}), asciiObject("CFBundleName"), asciiObject("A"), asciiObject("X"), other});
+    return binaryObjects(
+        {dictObject({{1, 2}, {3, 4}}), asciiObject("CFBundleName"), asciiObject("A"), asciiObject("X"), other});
 }
 
 // The XML cases are kept as data: see data/xml-texts.tsv.
@@ -96,8 +97,13 @@ std::vector<TextsCase> xmlCases()
             continue;
         }
         const std::string text = unescaped(f[3]);
-        const std::string data = f[1] == "name" ? named(text) : f[1] == "value" ? withName(text) : f[1] == "dict" ? xmlDict(text) : text;
-        cases.push_back({f[2], data + (f.size() > 4 ? unescaped(f[4]) : std::string()), f[0] == "answers" ? Quick::Answers : Quick::LeavesIt});
+        const std::string data = f[1] == "name"    ? named(text)
+                                 : f[1] == "value" ? withName(text)
+                                 : f[1] == "dict"  ? xmlDict(text)
+                                                   : text;
+        cases.push_back({f[2],
+                         data + (f.size() > 4 ? unescaped(f[4]) : std::string()),
+                         f[0] == "answers" ? Quick::Answers : Quick::LeavesIt});
     }
     return cases;
 }
@@ -112,13 +118,18 @@ const TextsCase kCases[] = {
     {"A binary ASCII name with bytes past ASCII", binaryNamed(asciiObject("\xff\xfe")), Quick::Answers},
     {"A binary UTF-16 name", binaryNamed(utf16Object({0x41, 0xe9, 0x2713})), Quick::Answers},
     {"A binary UTF-16 name with a surrogate pair", binaryNamed(utf16Object({0xD83D, 0xDE00})), Quick::Answers},
-    {"A binary UTF-16 key", binaryObjects({dictObject({{1, 2}}), utf16Object({'C', 'F', 'B', 'u', 'n', 'd', 'l', 'e', 'N', 'a', 'm', 'e'}), asciiObject("A")}),
+    {"A binary UTF-16 key",
+     binaryObjects({dictObject({{1, 2}}),
+                    utf16Object({'C', 'F', 'B', 'u', 'n', 'd', 'l', 'e', 'N', 'a', 'm', 'e'}),
+                    asciiObject("A")}),
      Quick::Answers},
     {"A binary empty name", binaryNamed(asciiObject("")), Quick::Answers},
     {"A binary name holding an integer", binaryNamed(std::string("\x10\x07", 2)), Quick::Answers},
     {"A binary boolean beside", binaryBeside("\x09"), Quick::Answers},
     {"A binary 4-byte real beside", binaryBeside(std::string("\x22\0\0\0\0", 5)), Quick::Answers},
-    {"One shared key object", binaryObjects({dictObject({{1, 2}, {1, 2}}), asciiObject("X"), asciiObject("A")}), Quick::Answers},
+    {"One shared key object",
+     binaryObjects({dictObject({{1, 2}, {1, 2}}), asciiObject("X"), asciiObject("A")}),
+     Quick::Answers},
     // Binary the library reads in ways of its own, or refuses.
     {"The binary name given twice",
      binaryObjects({dictObject({{1, 2}, {1, 3}}), asciiObject("CFBundleName"), asciiObject("A"), asciiObject("B")}),
@@ -129,7 +140,8 @@ const TextsCase kCases[] = {
     {"A lone low surrogate", binaryNamed(utf16Object({0x41, 0xDE00, 0x42})), Quick::LeavesIt},
     {"An empty UTF-16 text", binaryNamed(utf16Object({})), Quick::LeavesIt},
     {"An empty UTF-16 text elsewhere", binaryBeside(utf16Object({})), Quick::LeavesIt},
-    {"A key that is an integer", binaryObjects({dictObject({{1, 2}}), std::string("\x10\x05", 2), asciiObject("A")}),
+    {"A key that is an integer",
+     binaryObjects({dictObject({{1, 2}}), std::string("\x10\x05", 2), asciiObject("A")}),
      Quick::LeavesIt},
     {"A null object", binaryBeside(std::string("\x00", 1)), Quick::LeavesIt},
     {"A fill object", binaryBeside("\x0f"), Quick::LeavesIt},
@@ -140,8 +152,11 @@ const TextsCase kCases[] = {
     {"A one-byte real", binaryBeside(std::string("\x20\x00", 2)), Quick::LeavesIt},
     {"A date of the wrong width", binaryBeside(std::string("\x32\0\0\0\0", 5)), Quick::LeavesIt},
     {"An unknown type", binaryBeside("\x70"), Quick::LeavesIt},
-    {"A dictionary that holds itself", binaryObjects({dictObject({{1, 0}}), asciiObject("CFBundleName")}), Quick::LeavesIt},
-    {"Version 01", [] {
+    {"A dictionary that holds itself",
+     binaryObjects({dictObject({{1, 0}}), asciiObject("CFBundleName")}),
+     Quick::LeavesIt},
+    {"Version 01",
+     [] {
          std::string s = binaryNamed(asciiObject("A"));
          s[7] = '1';
          return s;

@@ -1,5 +1,5 @@
-#include "PluginFolderPaths.h"
 #include "install/PrivilegedRemoval.h"
+#include "PluginFolderPaths.h"
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
 #include "install/ScriptProcess.h"
@@ -66,8 +66,8 @@ TEST(PrivilegedRemoval, StartsShellOnTheScriptWithEveryPathInOneStart)
     for (int i = 0; i < 2000; ++i)
         paths.push_back("/Library/Audio/Plug-Ins/VST/Quorvane/P" + std::to_string(i) + ".vst");
     paths.push_back("/Library/Application Support/Avid/Audio/Plug-Ins/Quorvane/Ünï côdé.aaxplugin");
-    EXPECT_TRUE(removeFilesWithElevatedPrivileges(paths, backend, "/opt/rq/removeProduct.sh",
-                                                  [&](const std::string& l) { logged.push_back(l); }));
+    EXPECT_TRUE(removeFilesWithElevatedPrivileges(
+        paths, backend, "/opt/rq/removeProduct.sh", [&](const std::string& l) { logged.push_back(l); }));
     EXPECT_EQ(backend.calls, (std::vector<std::string>{"create:0", "copyRights:42", "execute:42:0", "free:42"}));
     ASSERT_EQ(backend.rights.size(), 1u);
     EXPECT_EQ(backend.rights[0].name, "system.privilege.admin");
@@ -91,10 +91,23 @@ struct FailureCase {
 
 const FailureCase kFailureCases[] = {
     {"Creating fails", -60008, 0, 0, {"create:0"}, "Error Creating Initial Authorization: -60008"},
-    {"The right is refused", 0, -60005, 0, {"create:0", "copyRights:42", "free:42"}, "Copy Rights Unsuccessful: -60005"},
-    {"The dialog is dismissed at the start", 0, 0, -60006, {"create:0", "copyRights:42", "execute:42:0", "free:42"},
+    {"The right is refused",
+     0,
+     -60005,
+     0,
+     {"create:0", "copyRights:42", "free:42"},
+     "Copy Rights Unsuccessful: -60005"},
+    {"The dialog is dismissed at the start",
+     0,
+     0,
+     -60006,
+     {"create:0", "copyRights:42", "execute:42:0", "free:42"},
      "Copy Rights Unsuccessful: -60006"},
-    {"Not authorized at the start", 0, 0, -60005, {"create:0", "copyRights:42", "execute:42:0", "free:42"},
+    {"Not authorized at the start",
+     0,
+     0,
+     -60005,
+     {"create:0", "copyRights:42", "execute:42:0", "free:42"},
      "Copy Rights Unsuccessful: -60005"},
     {"The start fails", 0, 0, -60031, {"create:0", "copyRights:42", "execute:42:0", "free:42"}, "Error: -60031"},
 };
@@ -109,7 +122,8 @@ TEST_P(EachFailure, LogsItsLineFreesAndReturnsFalse)
     backend.copyStatus = c.copy;
     backend.executeStatus = c.execute;
     std::vector<std::string> logged;
-    EXPECT_FALSE(removeFilesWithElevatedPrivileges({}, backend, "/s.sh", [&](const std::string& l) { logged.push_back(l); }));
+    EXPECT_FALSE(
+        removeFilesWithElevatedPrivileges({}, backend, "/s.sh", [&](const std::string& l) { logged.push_back(l); }));
     EXPECT_EQ(backend.calls, c.calls);
     EXPECT_EQ(logged, std::vector<std::string>{c.line});
 }
@@ -172,13 +186,19 @@ void modeOf(const std::filesystem::path& p, std::filesystem::perms mode) { std::
 const UnusableCase kUnusableCases[] = {
     {"The action is missing", [](const Helpers& h) { std::filesystem::remove(h.action); }, "polkit action"},
     {"The script is not executable",
-     [](const Helpers& h) { modeOf(h.script, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write); },
+     [](const Helpers& h) {
+         modeOf(h.script, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+     },
      "not executable"},
-    {"Others may write the script", [](const Helpers& h) { modeOf(h.script, std::filesystem::perms::all); }, "other than root"},
+    {"Others may write the script",
+     [](const Helpers& h) { modeOf(h.script, std::filesystem::perms::all); },
+     "other than root"},
     {"The script is missing", [](const Helpers& h) { std::filesystem::remove(h.script); }, "The removal script"},
     {"The engine is missing", [](const Helpers& h) { std::filesystem::remove(h.engine); }, "The removal engine"},
     {"Others may write the engine",
-     [](const Helpers& h) { modeOf(h.engine, std::filesystem::perms::owner_all | std::filesystem::perms::group_write); },
+     [](const Helpers& h) {
+         modeOf(h.engine, std::filesystem::perms::owner_all | std::filesystem::perms::group_write);
+     },
      "The removal engine"},
     {"The script cannot be reached",
      [](const Helpers& h) {
@@ -196,7 +216,8 @@ TEST_P(InstalledScriptUnusable, IsAnErrorTheWindowNames)
     PkexecAuthorization installed(h.installed());
     GetParam().spoil(h);
     std::string problem;
-    EXPECT_TRUE(installed.commandLine("/bin/sh", {h.script.string(), "/p"}, &problem).empty()) << "no fallback to the shell";
+    EXPECT_TRUE(installed.commandLine("/bin/sh", {h.script.string(), "/p"}, &problem).empty())
+        << "no fallback to the shell";
     EXPECT_NE(problem.find(GetParam().said), std::string::npos) << problem;
     const RemovalOutcome outcome = removeAndReport({"/x"}, installed, h.script.string(), [](const std::string&) {});
     EXPECT_TRUE(outcome.startProblem());
@@ -223,10 +244,14 @@ TEST(PkexecAuthorization, MissingAndUnreachableAreToldApart)
 // the build's owner can change them.
 const UnusableCase kBuildTreeCases[] = {
     {"The script is writable by its group",
-     [](const Helpers& h) { modeOf(h.script, std::filesystem::perms::owner_all | std::filesystem::perms::group_write); },
+     [](const Helpers& h) {
+         modeOf(h.script, std::filesystem::perms::owner_all | std::filesystem::perms::group_write);
+     },
      "The removal script"},
     {"The engine is writable by others",
-     [](const Helpers& h) { modeOf(h.engine, std::filesystem::perms::owner_all | std::filesystem::perms::others_write); },
+     [](const Helpers& h) {
+         modeOf(h.engine, std::filesystem::perms::owner_all | std::filesystem::perms::others_write);
+     },
      "The removal engine"},
     {"The engine is missing", [](const Helpers& h) { std::filesystem::remove(h.engine); }, "The removal engine"},
     {"The script belongs to another user",
@@ -259,7 +284,8 @@ TEST(PkexecAuthorization, NoPkexecFailsAtCreate)
 {
     PkexecAuthorization backend({"/nonexistent/pkexec", "", "", ""});
     std::vector<std::string> logged;
-    EXPECT_FALSE(removeFilesWithElevatedPrivileges({}, backend, "/s.sh", [&](const std::string& l) { logged.push_back(l); }));
+    EXPECT_FALSE(
+        removeFilesWithElevatedPrivileges({}, backend, "/s.sh", [&](const std::string& l) { logged.push_back(l); }));
     EXPECT_EQ(logged, std::vector<std::string>{"Error Creating Initial Authorization: -60008"});
 }
 
@@ -310,11 +336,12 @@ TEST(ScriptProcess, ReturnsOnceStartedWithoutWaitingAndReapsTheChild)
 {
     TempTree tree;
     const auto script = tree / "slow.sh";
-    writeFile(script, std::string("printf 'noise\\n%s\\n' '") + generated::kScriptStartedLine +
-                          "'\nsleep 1\nprintf 'after\\n'\nprintf done > \"$1\"\n");
+    writeFile(script,
+              std::string("printf 'noise\\n%s\\n' '") + generated::kScriptStartedLine +
+                  "'\nsleep 1\nprintf 'after\\n'\nprintf done > \"$1\"\n");
     const auto marker = tree / "done";
-    StartOutcome outcome = startAndAwaitAnnouncement({"/bin/sh", script.string(), marker.string()},
-                                                     generated::kScriptStartedLine, {}, pollWaiter);
+    StartOutcome outcome = startAndAwaitAnnouncement(
+        {"/bin/sh", script.string(), marker.string()}, generated::kScriptStartedLine, {}, pollWaiter);
     ASSERT_EQ(outcome.kind, StartOutcome::Kind::Started);
     EXPECT_EQ(outcome.said, "noise\n") << "what came before the start line";
     EXPECT_FALSE(std::filesystem::exists(marker)) << "returned before the script finished";

@@ -54,10 +54,11 @@ bool stagingLeftIn(const std::filesystem::path& folder)
 }
 
 // The engine run directly, with options the script never passes on.
-ProgramResult runEngine(const ScriptTree& t, const std::vector<std::string>& options, const std::vector<std::string>& paths)
+ProgramResult runEngine(const ScriptTree& t, const std::vector<std::string>& options,
+                        const std::vector<std::string>& paths)
 {
-    std::vector<std::string> argv{removalEnginePath().string(), "--folders", t.f.vst.string(), t.f.aax.string(),
-                                  t.f.components.string()};
+    std::vector<std::string> argv{
+        removalEnginePath().string(), "--folders", t.f.vst.string(), t.f.aax.string(), t.f.components.string()};
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back("--");
     argv.insert(argv.end(), paths.begin(), paths.end());
@@ -93,9 +94,11 @@ TEST(RemovalEngine, GivesTheSameResultInEveryLocale)
         writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
         writeBundle(t.f.aax / "Echo.aaxplugin", "Echo", "1.0");
         std::filesystem::create_directory_symlink(t.tree / "outside/Keep.vst", t.f.components / "Echo.component");
-        const std::vector<std::string> paths{(t.f.vst / "Echo.vst").string(), (t.f.aax / "Echo.aaxplugin").string(),
+        const std::vector<std::string> paths{(t.f.vst / "Echo.vst").string(),
+                                             (t.f.aax / "Echo.aaxplugin").string(),
                                              (t.f.components / "Echo.component").string(),
-                                             (t.f.vst / "Missing.vst").string(), (t.tree / "outside/Keep.vst").string()};
+                                             (t.f.vst / "Missing.vst").string(),
+                                             (t.tree / "outside/Keep.vst").string()};
         std::vector<std::string> env{"PATH=/usr/bin:/bin"};
         if (!locale.empty())
             env.insert(env.end(), {"LOCPATH=" + locales.root().string(), "LANG=" + locale, "LC_ALL=" + locale});
@@ -107,9 +110,12 @@ TEST(RemovalEngine, GivesTheSameResultInEveryLocale)
         return o;
     };
     const RemovalOutcome plain = outcomeIn({});
-    EXPECT_EQ(kindsOf(plain), (std::vector<PathOutcome::Kind>{PathOutcome::Kind::Removed, PathOutcome::Kind::Removed,
-                                                              PathOutcome::Kind::Removed, PathOutcome::Kind::Absent,
-                                                              PathOutcome::Kind::Refused}));
+    EXPECT_EQ(kindsOf(plain),
+              (std::vector<PathOutcome::Kind>{PathOutcome::Kind::Removed,
+                                              PathOutcome::Kind::Removed,
+                                              PathOutcome::Kind::Removed,
+                                              PathOutcome::Kind::Absent,
+                                              PathOutcome::Kind::Refused}));
     for (const MadeLocale& l : made) {
         if (!l.made)
             continue;
@@ -171,8 +177,13 @@ os.read(0, 1)
     std::filesystem::permissions(hold, std::filesystem::perms::owner_all | std::filesystem::perms::others_read);
     ASSERT_EQ(::chmod(t.tree.root().c_str(), 0777), 0);  // room for the marker; the folders stay root's
     const std::vector<std::string> roots{t.tree.root().string(), helperFolder().string(), "/run", "/tmp", "/dev/shm"};
-    std::vector<std::string> argv{"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                  "/usr/bin/python3", hold.string(), ready.string()};
+    std::vector<std::string> argv{"/usr/bin/setpriv",
+                                  "--reuid=65534",
+                                  "--regid=65534",
+                                  "--clear-groups",
+                                  "/usr/bin/python3",
+                                  hold.string(),
+                                  ready.string()};
     argv.insert(argv.end(), roots.begin(), roots.end());
     // Its standard input is a pipe it waits on: closing it lets go of every lock.
     int input[2];
@@ -284,7 +295,7 @@ TEST_F(AsRoot, WhatAnInterruptedRemovalLeftIsFinishedAndReported)
     const auto lockedHidden = staging / "Locked1.vst/Contents/Info.plist";
     if (!lock(lockedBack) || !lock(lockedHidden))
         GTEST_SKIP() << "this file system has no immutable flag";
-    makeBundles(t.f.vst, "Locked", 2);  // a reinstalled Locked1 takes the name back...
+    makeBundles(t.f.vst, "Locked", 2);                     // a reinstalled Locked1 takes the name back...
     std::filesystem::remove_all(t.f.vst / "Locked0.vst");  // ...but Locked0's is free
     const ProgramResult r = t.run({});
     ScriptOutputReader reader({});
@@ -329,7 +340,8 @@ TEST(RemovalEngine, AKilledRemovalIsFinishedByTheNext)
     const ProgramResult again = t.run(paths);
     const RemovalOutcome o = reportOf(again, paths);
     for (const PathOutcome& p : o.paths)
-        EXPECT_TRUE(p.kind == PathOutcome::Kind::Removed || p.kind == PathOutcome::Kind::Absent) << p.path << ": " << p.why;
+        EXPECT_TRUE(p.kind == PathOutcome::Kind::Removed || p.kind == PathOutcome::Kind::Absent)
+            << p.path << ": " << p.why;
     for (const PathOutcome& p : o.earlier)
         EXPECT_EQ(p.kind, PathOutcome::Kind::Removed) << p.path << ": " << p.why;
     EXPECT_TRUE(rawListing(t.f.vst).empty()) << "no bundle and no staging folder is left";
@@ -357,8 +369,17 @@ TEST_F(AsRoot, ABundleInAnOverlaysLowerLayerIsDeletedWhereItStands)
         "mount -t tmpfs -o size=256k rq-upper \"$1\" && mkdir \"$1/upper\" \"$1/work\" && "
         "mount -t overlay rq-overlay -o \"lowerdir=$2,upperdir=$1/upper,workdir=$1/work,redirect_dir=off\" \"$3\" && "
         "shift 3 && /bin/sh \"$@\"; status=$?; find \"$0/upper\" -type f > \"$0/../upper-files\"; exit $status";
-    std::vector<std::string> argv{"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c", command,
-                                  layers.string(), layers.string(), lower.string(), (t.tree / "Library").string(),
+    std::vector<std::string> argv{"/usr/bin/unshare",
+                                  "--mount",
+                                  "--propagation",
+                                  "private",
+                                  "/bin/sh",
+                                  "-c",
+                                  command,
+                                  layers.string(),
+                                  layers.string(),
+                                  lower.string(),
+                                  (t.tree / "Library").string(),
                                   t.script.string()};
     argv.insert(argv.end(), paths.begin(), paths.end());
     const ProgramResult r = runProgram(argv);

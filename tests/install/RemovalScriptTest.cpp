@@ -1,14 +1,14 @@
+#include "app/demo/ScriptTemplate.h"
 #include "install/RemovalReport.h"
 #include "install/ResourceFolder.h"
-#include "app/demo/ScriptTemplate.h"
 #include "support/CaseNames.h"
 #include "support/RunProgram.h"
 #include "support/ScriptTree.h"
 #include "support/TempTree.h"
 
 #include <algorithm>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace rq;
@@ -17,9 +17,21 @@ using namespace rq::test;
 namespace {
 
 const char* const kHostileNames[] = {
-    "with space.vst", "quote'single.vst", "quote\"double.vst", "$HOME.vst", "`touch pwned`.vst", "$(touch pwned).vst",
-    "new\nline.vst", "trailing newline\n", "ünïcødé ✓.vst", "-rf.vst", "--.vst", "*.vst", "back\\slash.vst",
-    " leading space.vst", "tab\there.vst",
+    "with space.vst",
+    "quote'single.vst",
+    "quote\"double.vst",
+    "$HOME.vst",
+    "`touch pwned`.vst",
+    "$(touch pwned).vst",
+    "new\nline.vst",
+    "trailing newline\n",
+    "ünïcødé ✓.vst",
+    "-rf.vst",
+    "--.vst",
+    "*.vst",
+    "back\\slash.vst",
+    " leading space.vst",
+    "tab\there.vst",
 };
 
 TEST(RemovalScript, RemovesExactlyTheGivenBundlesWhateverTheirNames)
@@ -44,9 +56,11 @@ TEST(RemovalScript, RemovesExactlyTheGivenBundlesWhateverTheirNames)
     std::vector<std::string> expected = before;
     for (const std::string& target : targets) {
         const std::string rel = std::filesystem::relative(target, t.tree.root()).string();
-        expected.erase(std::remove_if(expected.begin(), expected.end(),
-                                      [&](const std::string& l) { return l == rel + "/" || l.rfind(rel + "/", 0) == 0; }),
-                       expected.end());
+        expected.erase(
+            std::remove_if(expected.begin(),
+                           expected.end(),
+                           [&](const std::string& l) { return l == rel + "/" || l.rfind(rel + "/", 0) == 0; }),
+            expected.end());
     }
     EXPECT_EQ(treeListing(t.tree.root()), expected);
     EXPECT_FALSE(std::filesystem::exists(t.tree / "pwned"));
@@ -62,7 +76,8 @@ std::string inVst(const ScriptTree& t, const char* rest) { return t.f.vst.string
 
 const RefusedCase kRefusedCases[] = {
     {"A relative path", [](const ScriptTree&) { return std::string("Echo.vst"); }},
-    {"A relative path with folders", [](const ScriptTree& t) { return std::filesystem::relative(t.f.vst / "Echo.vst", "/").string(); }},
+    {"A relative path with folders",
+     [](const ScriptTree& t) { return std::filesystem::relative(t.f.vst / "Echo.vst", "/").string(); }},
     {"Dot-dot through the folder", [](const ScriptTree& t) { return inVst(t, "/../Quorvane/Echo.vst"); }},
     {"Dot-dot as the name", [](const ScriptTree& t) { return inVst(t, "/.."); }},
     {"Dot as the name", [](const ScriptTree& t) { return inVst(t, "/."); }},
@@ -98,15 +113,20 @@ TEST(RemovalScript, GoesOnAfterARefusalAndReportsIt)
     ScriptTree t;
     writeBundle(t.f.vst / "A.vst", "A", "1");
     writeBundle(t.f.components / "B.component", "B", "1");
-    const std::vector<std::string> paths{(t.f.vst / "A.vst").string(), "relative.vst", (t.f.components / "B.component").string(),
+    const std::vector<std::string> paths{(t.f.vst / "A.vst").string(),
+                                         "relative.vst",
+                                         (t.f.components / "B.component").string(),
                                          (t.f.vst / "Missing.vst").string()};
     const ProgramResult r = t.run(paths);
     EXPECT_EQ(r.exitCode, 1);
     std::vector<PathOutcome::Kind> kinds;
     for (const PathOutcome& p : reportOf(r, paths).paths)
         kinds.push_back(p.kind);
-    EXPECT_EQ(kinds, (std::vector<PathOutcome::Kind>{PathOutcome::Kind::Removed, PathOutcome::Kind::Refused,
-                                                     PathOutcome::Kind::Removed, PathOutcome::Kind::Absent}));
+    EXPECT_EQ(kinds,
+              (std::vector<PathOutcome::Kind>{PathOutcome::Kind::Removed,
+                                              PathOutcome::Kind::Refused,
+                                              PathOutcome::Kind::Removed,
+                                              PathOutcome::Kind::Absent}));
     EXPECT_FALSE(std::filesystem::exists(t.f.vst / "A.vst"));
     EXPECT_FALSE(std::filesystem::exists(t.f.components / "B.component"));
     EXPECT_TRUE(std::filesystem::exists(t.f.components / "Other Maker.component"));
@@ -133,8 +153,8 @@ TEST(RemovalScript, HostileEnvironmentAndManyArgumentsChangeNothing)
     const std::vector<std::string> targets = emptyBundles(t.f.vst, "B", 10000);
     writeFile(t.tree / "bin/rm", "#!/bin/sh\necho fake rm >&2\nexit 0\n");
     std::filesystem::permissions(t.tree / "bin/rm", std::filesystem::perms::owner_all);
-    const std::vector<std::string> env{"IFS=/ .", "PATH=.:" + (t.tree / "bin").string(), "LD_PRELOAD=/nonexistent.so",
-                                       "CDPATH=/", "ENV=/nonexistent"};
+    const std::vector<std::string> env{
+        "IFS=/ .", "PATH=.:" + (t.tree / "bin").string(), "LD_PRELOAD=/nonexistent.so", "CDPATH=/", "ENV=/nonexistent"};
     const auto keepBefore = treeListing(t.tree / "outside");
     const ProgramResult r = t.run(targets, &env, (t.tree / "bin").string());
     EXPECT_EQ(r.exitCode, 0) << r.out.substr(0, 500);
@@ -164,9 +184,13 @@ TEST(ScriptTemplate, RefusesFoldersThatCannotStandInQuotes)
     TempTree tree;
     std::string error;
     PluginFolders bad = PluginFolders::under(tree / "it's");
-    EXPECT_FALSE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in", bad, removalEnginePath(), tree / "s.sh", error));
-    EXPECT_FALSE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in", PluginFolders{"rel", "/a", "/b"},
-                                    removalEnginePath(), tree / "s.sh", error));
+    EXPECT_FALSE(
+        writeRemovalScript(resourceFolder() / "removeProduct.sh.in", bad, removalEnginePath(), tree / "s.sh", error));
+    EXPECT_FALSE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in",
+                                    PluginFolders{"rel", "/a", "/b"},
+                                    removalEnginePath(),
+                                    tree / "s.sh",
+                                    error));
 }
 
 }  // namespace

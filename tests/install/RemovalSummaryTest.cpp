@@ -25,7 +25,10 @@ RemovalPlan echoPlan()
 }
 
 PathOutcome removed(const std::string& p) { return {p, PathOutcome::Kind::Removed, {}, {}}; }
-PathOutcome failed(const std::string& p, const std::string& where = {}) { return {p, PathOutcome::Kind::Failed, "locked", where}; }
+PathOutcome failed(const std::string& p, const std::string& where = {})
+{
+    return {p, PathOutcome::Kind::Failed, "locked", where};
+}
 PathOutcome unreported(const std::string& p) { return {p, PathOutcome::Kind::Unreported, "ended", {}}; }
 
 struct SummaryCase {
@@ -88,7 +91,9 @@ TEST(RemovalSummary, WhatAnInterruptedRemovalCouldNotFinishIsNamedToo)
 {
     RemovalOutcome outcome;
     outcome.start.kind = RemovalStart::Kind::Started;
-    outcome.earlier = {removed(kVst + "Old.vst"), failed(kVst + "Back.vst"), failed(kAu + "Hid.component", "/L/Components/.s/Hid.component")};
+    outcome.earlier = {removed(kVst + "Old.vst"),
+                       failed(kVst + "Back.vst"),
+                       failed(kAu + "Hid.component", "/L/Components/.s/Hid.component")};
     outcome.installedAfter = {{"Back", kVst + "Back.vst"}};
     const std::vector<Remaining> left = whatRemains({}, outcome, [](const std::string&) { return true; });
     ASSERT_EQ(left.size(), 2u);

@@ -29,7 +29,10 @@ struct Folder {
             if (i % 5 == 4)
                 std::filesystem::create_directories(vst / (name + ".vst/Contents"));
             else
-                writeBundle(vst / (name + ".vst"), name, "1." + std::to_string(i), i % 3 ? PlistFormat::Xml : PlistFormat::Binary);
+                writeBundle(vst / (name + ".vst"),
+                            name,
+                            "1." + std::to_string(i),
+                            i % 3 ? PlistFormat::Xml : PlistFormat::Binary);
         }
     }
     // What reading the entries one by one, in listing order, finds and spends.
@@ -80,7 +83,9 @@ const BudgetCase kBudgets[] = {
     {"The default budget reads everything",
      [](const Folder::Expected& e) { return std::make_pair(ScanBudget{}, e.names.size()); }},
     {"Entries past the entry budget are passed over",
-     [](const Folder::Expected&) { return std::make_pair(ScanBudget{37, ScanBudget{}.bytes, ScanBudget{}.nodes}, std::size_t{37}); }},
+     [](const Folder::Expected&) {
+         return std::make_pair(ScanBudget{37, ScanBudget{}.bytes, ScanBudget{}.nodes}, std::size_t{37});
+     }},
     {"The bytes run out at the 101st entry",
      [](const Folder::Expected& e) {
          std::size_t bytes = 0;
@@ -100,7 +105,9 @@ const BudgetCase kBudgets[] = {
          return std::make_pair(ScanBudget{ScanBudget{}.entries, ScanBudget{}.bytes, nodes}, fit);
      }},
     {"A budget of nothing reads nothing",
-     [](const Folder::Expected&) { return std::make_pair(ScanBudget{0, 0, 0}, std::size_t{0}); }},
+     [](const Folder::Expected&) {
+         return std::make_pair(ScanBudget{0, 0, 0}, std::size_t{0});
+     }},
 };
 
 class ScanWithin : public ::testing::TestWithParam<std::tuple<BudgetCase, unsigned>> {};
@@ -126,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Budgets, ScanWithin,
                              for (const char c : std::string(std::get<0>(info.param).title))
                                  n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              const unsigned t = std::get<1>(info.param);
-                             return n + (t ? "_on_" + std::to_string(t) + "_threads" : std::string("_on_the_default_threads"));
+                             return n + (t ? "_on_" + std::to_string(t) + "_threads"
+                                           : std::string("_on_the_default_threads"));
                          });
 
 TEST(ScanWithin, MissingFolderIsEmpty)
@@ -168,9 +176,10 @@ TEST(PlistNodes, WhatAnInfoPlistNeedsPassesAndAFanOutDoesNot)
 {
     std::string components;
     for (int i = 0; i < 300; ++i)
-        components += "<dict><key>type</key><string>aufx</string><key>subtype</key><string>s" + std::to_string(i) +
-                      "</string><key>manufacturer</key><string>Qrvn</string><key>name</key><string>Q: " +
-                      std::to_string(i) + "</string><key>version</key><integer>65536</integer></dict>";
+        components +=
+            "<dict><key>type</key><string>aufx</string><key>subtype</key><string>s" + std::to_string(i) +
+            "</string><key>manufacturer</key><string>Qrvn</string><key>name</key><string>Q: " + std::to_string(i) +
+            "</string><key>version</key><integer>65536</integer></dict>";
     const std::string bigInfoPlist =
         xmlDict("<key>CFBundleName</key><string>X</string><key>AudioComponents</key><array>" + components + "</array>");
     ASSERT_TRUE(plistExpandedNodes(bigInfoPlist));

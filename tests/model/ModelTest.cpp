@@ -35,8 +35,9 @@ struct Collection {
         deleted.push_back(names);
         if (duringRemoval)
             duringRemoval(list);
-        products.removeSelectedProducts(plan, removalStarts ? RemovalOutcome::allRemoved({})
-                                                            : RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed));
+        products.removeSelectedProducts(plan,
+                                        removalStarts ? RemovalOutcome::allRemoved({})
+                                                      : RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed));
     }
 
     Product* add(const QString& name)

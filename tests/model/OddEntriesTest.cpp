@@ -1,8 +1,8 @@
 // Odd entries in the plug-in folders: the scan and the planning finish, list the good bundles and
 // never plan a path outside the folders.
 
-#include "model/InstallerUtilityFunctions.h"
 #include "install/RemovalPlan.h"
+#include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
 #include "support/PlistBytes.h"
 #include "support/TempTree.h"
@@ -52,8 +52,10 @@ TEST(OddEntries, ScanAndPlanningFinishAndStayInsideTheFolders)
         EXPECT_TRUE(parent == f.vst || parent == f.aax || parent == f.components) << p;
     }
     const auto linked = planRemoval({"Linked Elsewhere"}, f).paths;
-    EXPECT_EQ(linked, (std::vector<std::string>{(f.vst / "Linked.vst").string(), (f.aax / "Linked.vst").string(),
-                                                (f.components / "Linked.vst").string()}))
+    EXPECT_EQ(linked,
+              (std::vector<std::string>{(f.vst / "Linked.vst").string(),
+                                        (f.aax / "Linked.vst").string(),
+                                        (f.components / "Linked.vst").string()}))
         << "the link inside the folder, never its target";
 }
 

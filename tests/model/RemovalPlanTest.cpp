@@ -1,6 +1,6 @@
+#include "install/RemovalPlan.h"
 #include "install/FolderIndex.h"
 #include "model/InstallerUtilityFunctions.h"
-#include "install/RemovalPlan.h"
 #include "model/ProductDictionary.h"
 #include "support/CaseNames.h"
 #include "support/TempTree.h"
@@ -107,9 +107,9 @@ TEST(RemovalPlan, ReadsEachInfoPlistAtMostOnceAndMatchesFreshSearches)
 // name; otherwise the VST folder is searched as for a product given by name alone.
 struct ListedCase {
     const char* title;
-    const char* listed;    // the entry the product was listed from, below the VST folder ("" for none)
-    const char* planned;   // the VST entry planned, or "" for none
-    const char* outside;   // when set, the listed entry is this one outside the folders
+    const char* listed;   // the entry the product was listed from, below the VST folder ("" for none)
+    const char* planned;  // the VST entry planned, or "" for none
+    const char* outside;  // when set, the listed entry is this one outside the folders
 };
 
 const ListedCase kListedCases[] = {
@@ -134,7 +134,8 @@ TEST_P(ListedRows, PlansTheListedBundleWhileItCarriesTheName)
     writeBundle(f.aax / "Same.aaxplugin", "Same", "1.0");
     writeBundle(tree / "Elsewhere.vst", "Same", "1.0");
     const std::vector<std::string> order = rawListing(f.vst);
-    const std::string first = *std::find_if(order.begin(), order.end(), [](const std::string& n) { return n != "Other.vst"; });
+    const std::string first =
+        *std::find_if(order.begin(), order.end(), [](const std::string& n) { return n != "Other.vst"; });
     const std::string listed = c.outside ? (tree / c.outside).string() : *c.listed ? (f.vst / c.listed).string() : "";
     const RemovalPlan plan = planRemoval(std::vector<PlannedProduct>{{"Same", listed}}, f);
     const std::string planned = std::string(c.planned) == "first" ? first : c.planned;
@@ -161,8 +162,10 @@ TEST(DeleteProducts, AnEmptyPlanStartsNothingAndTheRestGoInOneRemoval)
     const RemovalOutcome outcome = deleteProducts({&echo, &none}, t.f, remover);
     EXPECT_TRUE(outcome.started());
     ASSERT_EQ(handed.size(), 1u);
-    EXPECT_EQ(handed[0], (std::vector<std::string>{t.vst("Echo.vst"), t.aax("Echo.aaxplugin"), t.au("Echo.component")}));
-    EXPECT_NE(std::find_if(outcome.installedAfter.begin(), outcome.installedAfter.end(),
+    EXPECT_EQ(handed[0],
+              (std::vector<std::string>{t.vst("Echo.vst"), t.aax("Echo.aaxplugin"), t.au("Echo.component")}));
+    EXPECT_NE(std::find_if(outcome.installedAfter.begin(),
+                           outcome.installedAfter.end(),
                            [](const ListedBundle& b) { return b.name == "Echo"; }),
               outcome.installedAfter.end())
         << "the bundle was not really deleted, so the read-back still lists it";
@@ -175,7 +178,9 @@ TEST(DeleteProducts, FindsANameThatIsNotValidUtf8ByItsBytes)
     // An XML list declared ISO-8859-1: the name's bytes are not UTF-8.
     const std::string latin1Name = "Caf\xe9 Reverb";
     const std::string plist = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<plist version=\"1.0\"><dict>"
-                              "<key>CFBundleName</key><string>" + latin1Name + "</string>"
+                              "<key>CFBundleName</key><string>" +
+                              latin1Name +
+                              "</string>"
                               "<key>CFBundleVersion</key><string>1.0</string></dict></plist>\n";
     for (const auto& bundle : {f.vst / "Cafe.vst", f.aax / "Cafe.aaxplugin", f.components / "Cafe.component"})
         writeFile(bundle / "Contents/Info.plist", plist);
@@ -187,7 +192,8 @@ TEST(DeleteProducts, FindsANameThatIsNotValidUtf8ByItsBytes)
     EXPECT_TRUE(cafe->getName().contains(QChar::ReplacementCharacter)) << "only the display text is mended";
     EXPECT_EQ(cafe->getBundleName(), latin1Name);
     EXPECT_EQ(planProducts({cafe}, f).paths,
-              (std::vector<std::string>{(f.vst / "Cafe.vst").string(), (f.aax / "Cafe.aaxplugin").string(),
+              (std::vector<std::string>{(f.vst / "Cafe.vst").string(),
+                                        (f.aax / "Cafe.aaxplugin").string(),
                                         (f.components / "Cafe.component").string()}));
 }
 

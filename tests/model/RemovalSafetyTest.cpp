@@ -3,9 +3,9 @@
 // program's process group, a run killed half-way, more paths than one argument list holds.
 
 #include "install/FolderTrust.h"
-#include "model/InstallerUtilityFunctions.h"
 #include "install/PrivilegedRemoval.h"
 #include "install/ProcessAuthorization.h"
+#include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
 #include "support/CaseNames.h"
 #include "support/ScriptTree.h"
@@ -79,25 +79,39 @@ void linkVstTo(ScriptTree& t, const std::filesystem::path& target)
 
 const TrustCase kTrustCases[] = {
     {"A plain folder of root's", false, [](ScriptTree&) {}, true},
-    {"A folder reached through a link to a safe folder", false,
-     [](ScriptTree& t) { linkVstTo(t, t.tree / "disk2/Quorvane"); }, true},
-    {"A link into a folder that others can write", false,
+    {"A folder reached through a link to a safe folder",
+     false,
+     [](ScriptTree& t) { linkVstTo(t, t.tree / "disk2/Quorvane"); },
+     true},
+    {"A link into a folder that others can write",
+     false,
      [](ScriptTree& t) {
          linkVstTo(t, t.tree / "shared/Quorvane");
          chmodOf(t.tree / "shared", 0777);
      },
      false},
     {"A folder that others can write", false, [](ScriptTree& t) { chmodOf(t.f.vst, 0777); }, false},
-    {"A parent folder that others can write", false, [](ScriptTree& t) { chmodOf(t.f.vst.parent_path(), 0777); }, false},
-    {"A sticky parent folder, the folder root's", false, [](ScriptTree& t) { chmodOf(t.f.vst.parent_path(), 01777); }, true},
-    {"A sticky parent folder, the folder another user's", true,
+    {"A parent folder that others can write",
+     false,
+     [](ScriptTree& t) { chmodOf(t.f.vst.parent_path(), 0777); },
+     false},
+    {"A sticky parent folder, the folder root's",
+     false,
+     [](ScriptTree& t) { chmodOf(t.f.vst.parent_path(), 01777); },
+     true},
+    {"A sticky parent folder, the folder another user's",
+     true,
      [](ScriptTree& t) {
          chmodOf(t.f.vst.parent_path(), 01777);
          ASSERT_EQ(::chown(t.f.vst.c_str(), kNobody, kNobody), 0);
      },
      false},
-    {"A folder of another user's", true, [](ScriptTree& t) { ASSERT_EQ(::chown(t.f.vst.c_str(), kNobody, kNobody), 0); }, false},
-    {"A link of another user's", true,
+    {"A folder of another user's",
+     true,
+     [](ScriptTree& t) { ASSERT_EQ(::chown(t.f.vst.c_str(), kNobody, kNobody), 0); },
+     false},
+    {"A link of another user's",
+     true,
      [](ScriptTree& t) {
          linkVstTo(t, t.tree / "disk2/Quorvane");
          ASSERT_EQ(::lchown(t.f.vst.c_str(), kNobody, kNobody), 0);
@@ -160,7 +174,8 @@ TEST(RemovalSafety, AStagingFolderLeftByAKilledRunIsFinishedByTheNextAndReported
         finished.push_back(p.path);
     }
     std::sort(finished.begin(), finished.end());
-    EXPECT_EQ(finished, (std::vector<std::string>{(t.f.components / "Half.component").string(), (t.f.vst / "Half.vst").string()}))
+    EXPECT_EQ(finished,
+              (std::vector<std::string>{(t.f.components / "Half.component").string(), (t.f.vst / "Half.vst").string()}))
         << "each bundle it held is reported under its own path";
 }
 
@@ -206,14 +221,26 @@ TEST_F(AsRoot, AMountAtOrInsideABundleKeepsItsContents)
     std::filesystem::create_directories(t.f.vst / "Tmpfs.vst/Contents/Scratch");
     writeFile(t.tree / "elsewhere/precious.txt", "keep me");
     const auto before = treeListing(t.tree / "elsewhere");
-    const std::vector<std::string> paths{(t.f.vst / "Bound.vst").string(), (t.f.vst / "Tmpfs.vst").string(),
-                                         (t.f.vst / "ReadOnly.vst").string(), (t.f.vst / "Plain.vst").string()};
+    const std::vector<std::string> paths{(t.f.vst / "Bound.vst").string(),
+                                         (t.f.vst / "Tmpfs.vst").string(),
+                                         (t.f.vst / "ReadOnly.vst").string(),
+                                         (t.f.vst / "Plain.vst").string()};
     std::string command =
-        "mount --bind \"$1\" \"$2/Bound.vst/Contents/Shared\" && mount -t tmpfs rq \"$2/Tmpfs.vst/Contents/Scratch\" && "
+        "mount --bind \"$1\" \"$2/Bound.vst/Contents/Shared\" && mount -t tmpfs rq \"$2/Tmpfs.vst/Contents/Scratch\" "
+        "&& "
         "echo x > \"$2/Tmpfs.vst/Contents/Scratch/x\" && mount --bind \"$2/ReadOnly.vst\" \"$2/ReadOnly.vst\" && "
         "mount -o remount,bind,ro \"$2/ReadOnly.vst\" && shift 2 && exec /bin/sh \"$@\"";
-    std::vector<std::string> argv{"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c", command,
-                                  "sh", (t.tree / "elsewhere").string(), t.f.vst.string(), t.script.string()};
+    std::vector<std::string> argv{"/usr/bin/unshare",
+                                  "--mount",
+                                  "--propagation",
+                                  "private",
+                                  "/bin/sh",
+                                  "-c",
+                                  command,
+                                  "sh",
+                                  (t.tree / "elsewhere").string(),
+                                  t.f.vst.string(),
+                                  t.script.string()};
     argv.insert(argv.end(), paths.begin(), paths.end());
     const ProgramResult r = runProgram(argv);
     const RemovalOutcome o = reportOf(r, paths);
@@ -242,12 +269,18 @@ TEST_P(RemovalUnderSignals, EveryAcceptedBundleGoesAndNoneStaysHalfDeleted)
         return all;
     }();
     // Its own process group, so that the signal to "the group" stays inside the test.
-    const std::string starter =
-        "sh \"$1\" --paths-on-stdin < \"$2\" > \"$3\" 2>&1 & "
-        "until grep -q started \"$3\" 2>/dev/null; do sleep 0.01; done; kill -" +
-        std::to_string(GetParam()) + " 0; wait";
-    const ProgramResult r = runProgram({"/usr/bin/setsid", "-w", "/bin/sh", "-c", starter, "sh", t.script.string(),
-                                        (t.tree / "paths").string(), out.string()});
+    const std::string starter = "sh \"$1\" --paths-on-stdin < \"$2\" > \"$3\" 2>&1 & "
+                                "until grep -q started \"$3\" 2>/dev/null; do sleep 0.01; done; kill -" +
+                                std::to_string(GetParam()) + " 0; wait";
+    const ProgramResult r = runProgram({"/usr/bin/setsid",
+                                        "-w",
+                                        "/bin/sh",
+                                        "-c",
+                                        starter,
+                                        "sh",
+                                        t.script.string(),
+                                        (t.tree / "paths").string(),
+                                        out.string()});
     EXPECT_NE(r.exitCode, 0) << "the starting shell itself was stopped by the signal";
     ASSERT_TRUE(eventually([&] { return readFile(out).find("\nfinished\n") != std::string::npos; }))
         << readFile(out).substr(0, 500);
@@ -277,8 +310,16 @@ TEST_F(AsRoot, AFolderSwappedForALinkWhileALargeBatchRunsDeletesNothingOutside)
                                 "while [ $(date +%s) -lt $end ]; do mv Quorvane Real && ln -s \"$2\" Quorvane && "
                                 "rm Quorvane && mv Real Quorvane; done";
     std::thread attacker([&] {
-        runProgram({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "/bin/sh", "-c", swapper, "sh",
-                    parent.string(), victim.string()});
+        runProgram({"/usr/bin/setpriv",
+                    "--reuid=65534",
+                    "--regid=65534",
+                    "--clear-groups",
+                    "/bin/sh",
+                    "-c",
+                    swapper,
+                    "sh",
+                    parent.string(),
+                    victim.string()});
     });
     std::vector<std::string> outcomes;
     for (int round = 0; round < 3; ++round) {
@@ -298,7 +339,8 @@ TEST(RemovalSafety, FortyThousandPathsGoInOneStartThroughStandardInput)
     const std::vector<std::string> paths = emptyBundles(t.f.vst, "Bundle number ", 40000);
     UnprivilegedAuthorization backend;
     std::vector<std::string> logged;
-    const RemovalOutcome o = removeAndReport(paths, backend, t.script.string(), [&](const std::string& l) { logged.push_back(l); });
+    const RemovalOutcome o =
+        removeAndReport(paths, backend, t.script.string(), [&](const std::string& l) { logged.push_back(l); });
     ASSERT_TRUE(o.started()) << o.start.problem;
     EXPECT_TRUE(o.finished);
     for (const PathOutcome& p : o.paths)

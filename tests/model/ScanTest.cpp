@@ -1,10 +1,10 @@
 #include "install/FolderListing.h"
 #include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
-#include "ui/toolkit/TextView.h"
 #include "support/CaseNames.h"
 #include "support/PlistBytes.h"
 #include "support/TempTree.h"
+#include "ui/toolkit/TextView.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -159,7 +159,8 @@ TEST(Scan, EntriesPastTheBudgetAreCountedAndListedOnceARemovalMakesRoom)
     TempTree tree;
     const auto folders = tree.makeFolders();
     for (int i = 0; i < 25; ++i)
-        writeBundle(folders.vst / ("P" + std::to_string(i) + ".vst"), "P" + std::to_string(i), "1." + std::to_string(i));
+        writeBundle(
+            folders.vst / ("P" + std::to_string(i) + ".vst"), "P" + std::to_string(i), "1." + std::to_string(i));
     const PathRemover deleting = [](const std::vector<std::string>& paths, const RemovalWatch&) {
         for (const std::string& p : paths)
             std::filesystem::remove_all(p);
@@ -168,7 +169,8 @@ TEST(Scan, EntriesPastTheBudgetAreCountedAndListedOnceARemovalMakesRoom)
     ProductTable table;
     InstalledProducts products(&table, nullptr);
     std::size_t leftOut = 0;
-    PopulateProductDictionary(&products, folders, nullptr, &leftOut, ScanBudget{10, ScanBudget{}.bytes, ScanBudget{}.nodes});
+    PopulateProductDictionary(
+        &products, folders, nullptr, &leftOut, ScanBudget{10, ScanBudget{}.bytes, ScanBudget{}.nodes});
     EXPECT_EQ(products.getProductCount(), 10);
     EXPECT_EQ(leftOut, 15u);
     for (const auto& [listed, onDisk] : {std::pair{10, 15}, std::pair{5, 5}, std::pair{0, 0}}) {
@@ -208,7 +210,8 @@ TEST_P(Sought, MatchesExactlyAndCaseSensitively)
     const auto folders = tree.makeFolders();
     writeBundle(folders.vst / "a.vst", "Echo", "1.0");
     writeBundle(folders.vst / "b.vst", "Caf\xC3\xA9", "1.0");  // precomposed
-    EXPECT_EQ(static_cast<bool>(searchDirForProduct(folders.vst, QString::fromUtf8(GetParam().sought))), GetParam().found);
+    EXPECT_EQ(static_cast<bool>(searchDirForProduct(folders.vst, QString::fromUtf8(GetParam().sought))),
+              GetParam().found);
 }
 
 INSTANTIATE_TEST_SUITE_P(Search, Sought, ::testing::ValuesIn(kSoughtCases), ByTitle());

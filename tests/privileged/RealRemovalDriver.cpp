@@ -46,6 +46,7 @@ int main(int argc, char** argv)
             ++notRemoved;
         }
     }
-    std::printf("%zu paths, %d not removed%s\n", outcome.paths.size(), notRemoved, outcome.finished ? "" : ", unfinished");
+    std::printf(
+        "%zu paths, %d not removed%s\n", outcome.paths.size(), notRemoved, outcome.finished ? "" : ", unfinished");
     return notRemoved == 0 && outcome.finished ? 0 : 3;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TempTree.h"
-#include "ui/toolkit/Alert.h"
 #include "ui/RemoveQuorvaneViewController.h"
+#include "ui/toolkit/Alert.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -71,6 +71,5 @@ struct MainViewFixture {
 };
 
 std::vector<std::string> productNames(int count);
-
 
 }  // namespace rq::test

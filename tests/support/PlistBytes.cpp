@@ -10,8 +10,8 @@ void putBigEndian(std::string& out, std::uint64_t v, unsigned width)
 }
 
 // The offset table and trailer after the objects written so far.
-std::string withTrailer(std::string out, const std::vector<std::uint64_t>& offsets, unsigned offsetSize, unsigned refSize,
-                        std::uint32_t top)
+std::string withTrailer(std::string out, const std::vector<std::uint64_t>& offsets, unsigned offsetSize,
+                        unsigned refSize, std::uint32_t top)
 {
     const std::uint64_t table = out.size();
     for (const std::uint64_t o : offsets)
@@ -38,10 +38,7 @@ std::string binaryObjects(const std::vector<std::string>& objects, std::uint32_t
     return withTrailer(std::move(out), offsets, 2, 1, top);
 }
 
-std::string asciiObject(const std::string& text)
-{
-    return static_cast<char>(0x50 | text.size()) + text;
-}
+std::string asciiObject(const std::string& text) { return static_cast<char>(0x50 | text.size()) + text; }
 
 std::string utf16Object(const std::vector<std::uint16_t>& units)
 {
@@ -105,7 +102,8 @@ std::string deepXml(std::uint32_t depth)
 std::string xmlDict(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n<dict>\n" +
            body + "</dict>\n</plist>\n";
 }

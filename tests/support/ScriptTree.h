@@ -6,9 +6,9 @@
 #include "PluginFolderPaths.h"
 #include "RunProgram.h"
 #include "TempTree.h"
+#include "app/demo/ScriptTemplate.h"
 #include "install/RemovalReport.h"
 #include "install/ResourceFolder.h"
-#include "app/demo/ScriptTemplate.h"
 
 #include <gtest/gtest.h>
 

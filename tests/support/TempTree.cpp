@@ -24,10 +24,11 @@ TempTree::~TempTree()
     std::error_code ec;
     // Entries a test made unreadable must be opened again before they can go.
     for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+         !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
         if (!it->is_symlink(ec))
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ec);
+            std::filesystem::permissions(
+                it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     }
     std::filesystem::remove_all(root_, ec);
 }
@@ -52,7 +53,8 @@ std::vector<std::string> treeListing(const std::filesystem::path& root)
     std::vector<std::string> lines;
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+         !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
         const auto& p = it->path();
         std::string line = std::filesystem::relative(p, root).string();
         if (it->is_symlink(ec)) {

@@ -2,8 +2,8 @@
 // Return and Escape answer as they should, and the details grow with the dialog and keep each path
 // on a line of its own.
 
-#include "support/CaseNames.h"
 #include "ui/toolkit/AlertDialog.h"
+#include "support/CaseNames.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,7 +29,8 @@ Alert confirmation(const QStringList& buttons = {"Cancel", "OK"})
     a.informativeText = "This action will remove 2 Quorvane plug-ins from your computer.";
     a.buttons = buttons;
     a.cautionIcon = true;
-    a.detailedText = "Echo\n    " + kLongPath + "\n    /Library/Audio/Plug-Ins/VST/Quorvane/Echo.vst\nTape\n    no bundle found";
+    a.detailedText =
+        "Echo\n    " + kLongPath + "\n    /Library/Audio/Plug-Ins/VST/Quorvane/Echo.vst\nTape\n    no bundle found";
     return a;
 }
 
@@ -88,7 +89,8 @@ TEST_P(AlertTab, ReachesEveryButtonAndTheDetailsInScreenOrder)
     }
     for (qsizetype i = 1; i <= order.size(); ++i) {
         a.press(Qt::Key_Backtab, Qt::ShiftModifier);
-        ASSERT_EQ(QApplication::focusWidget(), order[(start - i + 2 * order.size()) % order.size()]) << "Shift+Tab " << i;
+        ASSERT_EQ(QApplication::focusWidget(), order[(start - i + 2 * order.size()) % order.size()])
+            << "Shift+Tab " << i;
     }
 }
 
@@ -108,13 +110,15 @@ const AnswerCase kAnswerCases[] = {
     {"Return at once answers Cancel", {"Cancel", "OK"}, [](ShownAlert& a) { a.press(Qt::Key_Return); }, 1000},
     {"Enter at once answers Cancel", {"Cancel", "OK"}, [](ShownAlert& a) { a.press(Qt::Key_Enter); }, 1000},
     {"Escape answers Cancel", {"Cancel", "OK"}, [](ShownAlert& a) { a.press(Qt::Key_Escape); }, 1000},
-    {"Tab to OK, then Return answers OK", {"Cancel", "OK"},
+    {"Tab to OK, then Return answers OK",
+     {"Cancel", "OK"},
      [](ShownAlert& a) {
          a.press(Qt::Key_Tab);
          a.press(Qt::Key_Return);
      },
      1001},
-    {"Tab to OK and on to the details button, then Return shows the details and answers nothing", {"Cancel", "OK"},
+    {"Tab to OK and on to the details button, then Return shows the details and answers nothing",
+     {"Cancel", "OK"},
      [](ShownAlert& a) {
          a.press(Qt::Key_Tab);
          a.press(Qt::Key_Tab);
@@ -125,7 +129,8 @@ const AnswerCase kAnswerCases[] = {
          a.press(Qt::Key_Return);
      },
      1000},
-    {"Return in the details text answers Cancel", {"Cancel", "OK"},
+    {"Return in the details text answers Cancel",
+     {"Cancel", "OK"},
      [](ShownAlert& a) {
          a.button("alertDetailsButton")->click();
          a.dialog.details()->setFocus(Qt::TabFocusReason);
@@ -179,7 +184,8 @@ TEST(AlertText, IsShownAsWrittenNeverAsMarkup)
     alert.messageText = "<b>Deleting</b> 2 Products";
     alert.informativeText = "<img src=x>";
     ShownAlert a(alert);
-    for (const auto& [name, text] : {std::pair("alertMessage", alert.messageText), std::pair("alertInformative", alert.informativeText)}) {
+    for (const auto& [name, text] :
+         {std::pair("alertMessage", alert.messageText), std::pair("alertInformative", alert.informativeText)}) {
         auto* label = a.dialog.findChild<QLabel*>(name);
         ASSERT_TRUE(label) << name;
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;

@@ -1,15 +1,15 @@
+#include "install/InfoPlist.h"
+#include "install/PlistNesting.h"
 #include "support/CaseNames.h"
 #include "support/MainViewFixture.h"
 #include "support/PlistBytes.h"
-#include "install/InfoPlist.h"
-#include "install/PlistNesting.h"
 #include "ui/toolkit/Colours.h"
 #include "ui/toolkit/FlippedFrame.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/TextView.h"
 
-#include <QApplication>
 #include "ui/toolkit/AlertDialog.h"
+#include <QApplication>
 
 #include <QLabel>
 #include <QTest>
@@ -22,15 +22,9 @@ using namespace rq::test;
 namespace {
 
 // The tick-all box's title is one space: a person clicks its box.
-void clickTickAll(const MainViewFixture& f)
-{
-    QTest::mouseClick(f.selectAll(), Qt::LeftButton, {}, QPoint(8, 10));
-}
+void clickTickAll(const MainViewFixture& f) { QTest::mouseClick(f.selectAll(), Qt::LeftButton, {}, QPoint(8, 10)); }
 
-void expectFrame(const QWidget* w, QRectF frame, const char* what)
-{
-    EXPECT_EQ(frameOf(w), frame) << what;
-}
+void expectFrame(const QWidget* w, QRectF frame, const char* what) { EXPECT_EQ(frameOf(w), frame) << what; }
 
 struct HeightCase {
     int products;
@@ -102,8 +96,13 @@ TEST(MainView, SubviewsTextsAndLook)
     for (QObject* child : f.view->children())
         if (auto* w = qobject_cast<QWidget*>(child))
             order << w->objectName();
-    EXPECT_EQ(order, (QStringList{"selectAllButton", "allProductsHeader", "versionHeader", "tableContainer", "productCount",
-                                  "removeSelectedButton"}));
+    EXPECT_EQ(order,
+              (QStringList{"selectAllButton",
+                           "allProductsHeader",
+                           "versionHeader",
+                           "tableContainer",
+                           "productCount",
+                           "removeSelectedButton"}));
     EXPECT_EQ(f.view->parentWidget(), f.window.contentView());
 
     auto* header = f.find<TextView>("allProductsHeader");
@@ -152,7 +151,8 @@ TEST(MainView, EntriesALimitLeftOutAreCountedInANoticeOnceTheWindowIsUp)
     QTRY_COMPARE(f.alerts->asked.size(), std::size_t{1});
     const Alert& notice = f.alerts->asked.front();
     EXPECT_EQ(notice.messageText, "Not every plug-in is listed");
-    EXPECT_TRUE(notice.informativeText.startsWith("2 entries of " + QString::fromStdString(f.folders.vst.string()) + " are not listed"))
+    EXPECT_TRUE(notice.informativeText.startsWith("2 entries of " + QString::fromStdString(f.folders.vst.string()) +
+                                                  " are not listed"))
         << notice.informativeText.toStdString();
 }
 
@@ -213,7 +213,8 @@ TEST(MainView, AlertCancelChangesNothingAndOkRemoves)
     QTest::mouseClick(f.removeButton(), Qt::LeftButton);
     EXPECT_EQ(f.alerts->asked.back().messageText, "Deleting 2 Products");
     ASSERT_EQ(f.removals.size(), 1u);
-    EXPECT_EQ(f.removals[0], (std::vector<std::string>{(f.folders.vst / "A.vst").string(), (f.folders.vst / "C.vst").string()}));
+    EXPECT_EQ(f.removals[0],
+              (std::vector<std::string>{(f.folders.vst / "A.vst").string(), (f.folders.vst / "C.vst").string()}));
     EXPECT_EQ(f.table()->numberOfRows(), 1);
     EXPECT_EQ(f.row(0)->getName(), "B");
     EXPECT_EQ(f.counter(), "1 Installed Products Found");
@@ -266,8 +267,12 @@ struct AnswerCase {
 const AnswerCase kAnswerCases[] = {
     {"Escape", [](AlertDialog* b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
     {"Return", [](AlertDialog* b) { QTest::keyClick(b, Qt::Key_Return); }, false},
-    {"Cancel clicked", [](AlertDialog* b) { QTest::mouseClick(b->findChild<QPushButton*>("alertButton0"), Qt::LeftButton); }, false},
-    {"OK clicked", [](AlertDialog* b) { QTest::mouseClick(b->findChild<QPushButton*>("alertButton1"), Qt::LeftButton); }, true},
+    {"Cancel clicked",
+     [](AlertDialog* b) { QTest::mouseClick(b->findChild<QPushButton*>("alertButton0"), Qt::LeftButton); },
+     false},
+    {"OK clicked",
+     [](AlertDialog* b) { QTest::mouseClick(b->findChild<QPushButton*>("alertButton1"), Qt::LeftButton); },
+     true},
 };
 
 class RealAlert : public ::testing::TestWithParam<AnswerCase> {};
@@ -280,7 +285,8 @@ TEST_P(RealAlert, AnsweredAsAPersonWould)
     QTest::mouseClick(f.row(0)->tickBox(), Qt::LeftButton);
     QString text;
     answerNextAlert([&, answer = c.answer](AlertDialog* box) {
-        text = box->findChild<QLabel*>("alertMessage")->text() + "|" + box->findChild<QLabel*>("alertInformative")->text();
+        text =
+            box->findChild<QLabel*>("alertMessage")->text() + "|" + box->findChild<QLabel*>("alertInformative")->text();
         answer(box);
     });
     QTest::mouseClick(f.removeButton(), Qt::LeftButton);
@@ -388,7 +394,8 @@ TEST(Screenshot, ColoursAtKnownPixels)
     }
     ASSERT_EQ(shot.size(), QSize(510, 420));
     const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+               std::abs(a.blue() - b.blue()) <= 2;
     };
     // Qt y of a bottom-left frame's top edge: H - (y + height).
     EXPECT_TRUE(near(shot.pixelColor(5, 5), darkGrey())) << "window background";

@@ -1,8 +1,8 @@
 // A removal you can watch: the bar and the count follow each path as the removal settles it, with
 // the product whose bundles go now; nothing stops it, and closing the window says that it goes on.
 
-#include "support/MainViewFixture.h"
 #include "ui/RemovalProgress.h"
+#include "support/MainViewFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -76,7 +76,8 @@ TEST(RemovalProgress, TheBarAndTheCountFollowEachPathWithItsProduct)
 
 TEST(RemovalProgress, WritesOutTheControlsOfAProductsName)
 {
-    WatchedRemoval f({"\xE2\x80\xAE" "ohcE"});
+    WatchedRemoval f({"\xE2\x80\xAE"
+                      "ohcE"});
     QString shown;
     f.beforePath = [&](RemovalProgress& p, std::size_t) { shown = textOf(p, "removalProgressProduct"); };
     f.removeAll();
@@ -99,7 +100,8 @@ TEST(RemovalProgress, NothingStopsItAndClosingTheWindowSaysItGoesOn)
         if (i == 2) {
             f.window.close();
             EXPECT_TRUE(f.window.isVisible()) << "not while the removal runs";
-            EXPECT_EQ(note->text(), "The removal goes on to its end; it cannot be stopped. The window closes once it is over.");
+            EXPECT_EQ(note->text(),
+                      "The removal goes on to its end; it cannot be stopped. The window closes once it is over.");
         }
     };
     f.removeAll();

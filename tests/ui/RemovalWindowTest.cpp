@@ -31,8 +31,8 @@ struct RealRemovalView {
     {
         arrange(t);
         alerts->answer = kAlertSecondButtonReturn;
-        const PathRemover real = privilegedRemover(std::make_shared<UnprivilegedAuthorization>(), t.script.string(),
-                                                   [](const std::string&) {});
+        const PathRemover real = privilegedRemover(
+            std::make_shared<UnprivilegedAuthorization>(), t.script.string(), [](const std::string&) {});
         const PathRemover recording = [this, real](const std::vector<std::string>& paths, const RemovalWatch& watch) {
             received.push_back(paths);
             return override ? override(paths) : real(paths, watch);
@@ -109,7 +109,8 @@ TEST(RemovalWindow, WhatWillNotGoIsNamedWithWhetherItsProductIsListedAgain)
     const auto stuck = v.t.f.vst / "Stuck.vst";
     const auto back = v.t.f.vst / "Back.vst";
     const auto component = v.t.f.components / "Echo.component";
-    const std::vector<std::filesystem::path> locked{stuck, back / "Contents/Info.plist", component / "Contents/Info.plist"};
+    const std::vector<std::filesystem::path> locked{
+        stuck, back / "Contents/Info.plist", component / "Contents/Info.plist"};
     for (const auto& p : locked)
         if (runProgram({"/usr/bin/chattr", "+i", p.string()}).exitCode != 0)
             GTEST_SKIP() << "this file system has no immutable flag";
@@ -220,7 +221,9 @@ struct NotStartedCase {
 
 const NotStartedCase kNotStartedCases[] = {
     {"No pkexec", RemovalOutcome::notStarted(RemovalStart::Kind::Unavailable, "pkexec is not installed."), true},
-    {"Not authorized", RemovalOutcome::notStarted(RemovalStart::Kind::NotAuthorized, "No authentication agent found."), true},
+    {"Not authorized",
+     RemovalOutcome::notStarted(RemovalStart::Kind::NotAuthorized, "No authentication agent found."),
+     true},
     {"Dismissed by the user", RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed), false},
 };
 
@@ -247,10 +250,13 @@ INSTANTIATE_TEST_SUITE_P(RemovalWindow, NotStarted, ::testing::ValuesIn(kNotStar
 TEST(RemovalWindow, TheDetailsNameAnotherMakersComponentAsKept)
 {
     RealRemovalView v([](ScriptTree& t) {
-        writeBundle(t.f.vst / "Echo.vst", {{"CFBundleName", "Echo"}, {"CFBundleVersion", "1.0"}, {"CFBundleIdentifier", "com.quorvane.echo"}});
+        writeBundle(
+            t.f.vst / "Echo.vst",
+            {{"CFBundleName", "Echo"}, {"CFBundleVersion", "1.0"}, {"CFBundleIdentifier", "com.quorvane.echo"}});
         for (int i = 0; i < 4; ++i)
-            writeBundle(t.f.components / ("Echo " + std::to_string(i) + ".component"),
-                        {{"CFBundleName", "Echo"}, {"CFBundleVersion", "1.0"}, {"CFBundleIdentifier", "com.example.echo"}});
+            writeBundle(
+                t.f.components / ("Echo " + std::to_string(i) + ".component"),
+                {{"CFBundleName", "Echo"}, {"CFBundleVersion", "1.0"}, {"CFBundleIdentifier", "com.example.echo"}});
     });
     v.tick("Echo");
     v.removeTicked();
@@ -258,7 +264,8 @@ TEST(RemovalWindow, TheDetailsNameAnotherMakersComponentAsKept)
     const QString details = v.alerts->asked.front().detailedText;
     for (int i = 0; i < 4; ++i) {
         const std::string path = (v.t.f.components / ("Echo " + std::to_string(i) + ".component")).string();
-        EXPECT_TRUE(details.contains(QString::fromStdString("kept: " + path + " (another maker's component: com.example.echo)")))
+        EXPECT_TRUE(details.contains(
+            QString::fromStdString("kept: " + path + " (another maker's component: com.example.echo)")))
             << details.toStdString();
         EXPECT_TRUE(std::filesystem::exists(path));
     }

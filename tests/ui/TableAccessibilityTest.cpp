@@ -7,11 +7,11 @@
 #include "ui/toolkit/TextView.h"
 
 #include <QAccessible>
-#include <cctype>
-#include <limits>
 #include <QScrollBar>
 #include <QTest>
+#include <cctype>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace rq;
 using namespace rq::test;
@@ -84,19 +84,20 @@ TEST_P(ReaderOrder, ItemsComeInScreenOrderWithNameVersionAndTickBox)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sorts, ReaderOrder,
-    ::testing::Values(OrderCase{"Listed out of order", {"Echo", "Tape", "Noir", "Glass", "Bass", "Air"},
-                                {"Air", "Bass", "Echo", "Glass", "Noir", "Tape"}},
-                      OrderCase{"Case and digits by character code", {"beta", "Zeta", "alpha", "Alpha", "9 Lives"},
-                                {"9 Lives", "Alpha", "Zeta", "alpha", "beta"}},
-                      OrderCase{"No products", {}, {}}),
-    [](const auto& info) {
-        std::string n;
-        for (const char c : std::string(info.param.title))
-            n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Sorts, ReaderOrder,
+                         ::testing::Values(OrderCase{"Listed out of order",
+                                                     {"Echo", "Tape", "Noir", "Glass", "Bass", "Air"},
+                                                     {"Air", "Bass", "Echo", "Glass", "Noir", "Tape"}},
+                                           OrderCase{"Case and digits by character code",
+                                                     {"beta", "Zeta", "alpha", "Alpha", "9 Lives"},
+                                                     {"9 Lives", "Alpha", "Zeta", "alpha", "beta"}},
+                                           OrderCase{"No products", {}, {}}),
+                         [](const auto& info) {
+                             std::string n;
+                             for (const char c : std::string(info.param.title))
+                                 n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return n;
+                         });
 
 TEST(ScreenReader, OrderFollowsRemovalsAndTicksShow)
 {
@@ -133,7 +134,8 @@ TEST(ScreenReader, ReachesEveryRowInViewOfALongList)
     const QRect viewport(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
     int inView = 0;
     for (qint64 r = 0; r < f.table()->numberOfRows(); ++r) {
-        const QRect rowOnScreen(f.table()->mapToGlobal(QPoint(0, static_cast<int>(r * 28))), QSize(f.table()->width(), 28));
+        const QRect rowOnScreen(f.table()->mapToGlobal(QPoint(0, static_cast<int>(r * 28))),
+                                QSize(f.table()->width(), 28));
         if (!viewport.intersects(rowOnScreen))
             continue;
         ++inView;
@@ -178,8 +180,9 @@ TEST(ScreenReader, TheWindowIsAFrameOfLabelsAListAndButtons)
 
     QAccessibleInterface* item = tableOf(f)->child(0);
     ASSERT_EQ(item->childCount(), 3);
-    const std::pair<QAccessible::Role, QString> shown[] = {
-        {QAccessible::CheckBox, "Select Air for removal"}, {QAccessible::StaticText, "Air"}, {QAccessible::StaticText, "vAir"}};
+    const std::pair<QAccessible::Role, QString> shown[] = {{QAccessible::CheckBox, "Select Air for removal"},
+                                                           {QAccessible::StaticText, "Air"},
+                                                           {QAccessible::StaticText, "vAir"}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(item->child(i)->role(), shown[i].first) << "part " << i << " from the left";
         EXPECT_EQ(item->child(i)->text(QAccessible::Name), shown[i].second);

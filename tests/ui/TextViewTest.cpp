@@ -1,6 +1,6 @@
+#include "ui/toolkit/TextView.h"
 #include "support/HeardAccessibility.h"
 #include "support/MainViewFixture.h"
-#include "ui/toolkit/TextView.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -41,20 +41,22 @@ INSTANTIATE_TEST_SUITE_P(
     Names, ShowsWhatItsBytesSay,
     ::testing::Values(
         ShownCase{"a plain name as given", "Quorvane Echo Chamber", "Quorvane Echo Chamber"},
-        ShownCase{"a right-to-left override written out, not obeyed", QString::fromUtf16(u"\u202Eesrever"),
-                  "\\u202Eesrever"},
+        ShownCase{
+            "a right-to-left override written out, not obeyed", QString::fromUtf16(u"\u202Eesrever"), "\\u202Eesrever"},
         ShownCase{"tab, newline and NUL written out", "A\tB\nC" + nul + "D", "A\\u0009B\\u000AC\\u0000D"},
         ShownCase{"another C0 control, the bell", "Bad\aBell", "Bad\\u0007Bell"},
         ShownCase{"a C1 control and delete", QString::fromUtf16(u"A\u0085B\u007F"), "A\\u0085B\\u007F"},
-        ShownCase{"embedding, isolate, pop and mark", QString::fromUtf16(u"\u202Bx\u2067y\u2069\u200Ez\u202C"),
+        ShownCase{"embedding, isolate, pop and mark",
+                  QString::fromUtf16(u"\u202Bx\u2067y\u2069\u200Ez\u202C"),
                   "\\u202Bx\\u2067y\\u2069\\u200Ez\\u202C"},
         ShownCase{"a line separator", QString::fromUtf16(u"one\u2028two"), "one\\u2028two"},
-        ShownCase{"a format character beyond the first plane", QString::fromUcs4(U"tag\U000E0001"),
-                  "tag\\U000E0001"},
+        ShownCase{"a format character beyond the first plane", QString::fromUcs4(U"tag\U000E0001"), "tag\\U000E0001"},
         ShownCase{"a lone surrogate", QString(QChar(0xD800)) + "x", "\\uD800x"},
-        ShownCase{"right-to-left letters as written", QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD"),
+        ShownCase{"right-to-left letters as written",
+                  QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD"),
                   QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD")},
-        ShownCase{"an emoji sequence with its joiner", QString::fromUcs4(U"\U0001F469\u200D\U0001F4BB"),
+        ShownCase{"an emoji sequence with its joiner",
+                  QString::fromUcs4(U"\U0001F469\u200D\U0001F4BB"),
                   QString::fromUcs4(U"\U0001F469\u200D\U0001F4BB")}),
     [](const auto& info) {
         std::string name;
@@ -129,7 +131,8 @@ TEST(TextViewElides, AShortNameIsWhole)
 
 TEST(TextViewElides, RowsWriteOutTheControlsOfTheirNames)
 {
-    MainViewFixture f({"\xE2\x80\xAE" "esrever"});  // U+202E in UTF-8, as a plist stores it
+    MainViewFixture f({"\xE2\x80\xAE"
+                       "esrever"});  // U+202E in UTF-8, as a plist stores it
     auto* name = f.row(0)->findChild<TextView*>("nameText");
     ASSERT_TRUE(name);
     EXPECT_EQ(name->string(), QString::fromUtf16(u"\u202Eesrever"));

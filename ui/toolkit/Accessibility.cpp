@@ -55,7 +55,8 @@ private:
         if (QWidget* viewport = area->viewport())
             shown << viewport;
         for (QWidget* part : {static_cast<QWidget*>(area->horizontalScrollBar()),
-                              static_cast<QWidget*>(area->verticalScrollBar()), area->cornerWidget()})
+                              static_cast<QWidget*>(area->verticalScrollBar()),
+                              area->cornerWidget()})
             if (part && part->isVisibleTo(area))
                 shown << part;
         return shown;
@@ -134,9 +135,8 @@ private:
     QWidgetList parts() const override
     {
         QWidgetList children = row()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        std::stable_sort(children.begin(), children.end(), [](const QWidget* a, const QWidget* b) {
-            return a->x() < b->x();
-        });
+        std::stable_sort(
+            children.begin(), children.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
         return children;
     }
 };

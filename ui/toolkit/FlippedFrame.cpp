@@ -15,8 +15,10 @@ constexpr const char* kKeeperProperty = "rq.keepsBottomLeftFrames";
 void apply(QWidget* widget, const QRectF& frame, int parentHeight)
 {
     const double top = parentHeight - (frame.y() + frame.height());
-    widget->setGeometry(static_cast<int>(std::lround(frame.x())), static_cast<int>(std::lround(top)),
-                        static_cast<int>(std::lround(frame.width())), static_cast<int>(std::lround(frame.height())));
+    widget->setGeometry(static_cast<int>(std::lround(frame.x())),
+                        static_cast<int>(std::lround(top)),
+                        static_cast<int>(std::lround(frame.width())),
+                        static_cast<int>(std::lround(frame.height())));
 }
 
 // Re-applies the frames of a parent's children when the parent's height changes.
@@ -56,10 +58,7 @@ void setFrame(QWidget* widget, const QRectF& frame)
     apply(widget, frame, parent->height());
 }
 
-QRectF frameOf(const QWidget* widget)
-{
-    return widget->property(kFrameProperty).toRectF();
-}
+QRectF frameOf(const QWidget* widget) { return widget->property(kFrameProperty).toRectF(); }
 
 }  // namespace rq
 

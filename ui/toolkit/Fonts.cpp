@@ -10,8 +10,15 @@ namespace {
 QString chooseFamily()
 {
     const QStringList installed = QFontDatabase::families();
-    for (const char* family : {"Helvetica Neue", "HelveticaNeue", "Helvetica", "Nimbus Sans", "Nimbus Sans L",
-                               "Liberation Sans", "Arimo", "TeX Gyre Heros", "FreeSans"}) {
+    for (const char* family : {"Helvetica Neue",
+                               "HelveticaNeue",
+                               "Helvetica",
+                               "Nimbus Sans",
+                               "Nimbus Sans L",
+                               "Liberation Sans",
+                               "Arimo",
+                               "TeX Gyre Heros",
+                               "FreeSans"}) {
         if (installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive))
             return QString::fromLatin1(family);
     }

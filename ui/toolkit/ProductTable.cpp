@@ -1,7 +1,7 @@
 #include "ProductTable.h"
 
-#include "RowView.h"
 #include "Accessibility.h"
+#include "RowView.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -36,8 +36,8 @@ bool holdsFocus(const QWidget* row)
 
 bool takesTabFocus(const QWidget* w)
 {
-    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(w->window())
-           && !w->focusProxy();
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(w->window()) &&
+           !w->focusProxy();
 }
 
 }  // namespace
@@ -126,9 +126,7 @@ void ProductTable::placeRows()
     if (!stale_ && from == first_ && to - from == placed_.size())
         return;
 
-    const auto wasPlacedAt = [&](qint64 row) -> RowView* {
-        return stale_ ? nullptr : rowView(row);
-    };
+    const auto wasPlacedAt = [&](qint64 row) -> RowView* { return stale_ ? nullptr : rowView(row); };
     QVector<QPointer<RowView>> rows;
     rows.reserve(to - from);
     for (qint64 r = from; r < to; ++r) {
@@ -304,9 +302,6 @@ void ProductTable::resizeEvent(QResizeEvent*)
     placeRows();
 }
 
-void ProductTable::moveEvent(QMoveEvent*)
-{
-    placeRows();
-}
+void ProductTable::moveEvent(QMoveEvent*) { placeRows(); }
 
 }  // namespace rq

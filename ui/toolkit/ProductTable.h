@@ -93,12 +93,12 @@ private:
     int rowHeight_ = 28;
     QColor background_{Qt::black};
     qint64 count_ = 0;
-    qint64 first_ = 0;                  // the row of placed_[0]
+    qint64 first_ = 0;                   // the row of placed_[0]
     QVector<QPointer<RowView>> placed_;  // rows first_, first_ + 1, …
-    bool stale_ = true;                 // the placed rows must be asked for again
-    QPointer<RowView> keptForFocus_;    // out of view, but holds the focus
+    bool stale_ = true;                  // the placed rows must be asked for again
+    QPointer<RowView> keptForFocus_;     // out of view, but holds the focus
     qint64 keptRow_ = -1;
-    QPointer<QWidget> watched_;         // the viewport whose size bounds the view
+    QPointer<QWidget> watched_;  // the viewport whose size bounds the view
     QPointer<QWidget> before_;
     QPointer<QWidget> after_;
     mutable std::vector<std::unique_ptr<QWidget>> shelves_;

@@ -6,10 +6,7 @@
 
 namespace rq {
 
-TextView::TextView(QWidget* parent) : FilledView(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
+TextView::TextView(QWidget* parent) : FilledView(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
 
 void TextView::setString(const QString& text)
 {

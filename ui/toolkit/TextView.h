@@ -28,9 +28,9 @@ public:
     bool isEditable() const { return editable_; }
 
     // On: one line, cut short with an ellipsis where it would run past the view's width, its
-    // parent's edge, or under a text view laid above it; control characters and bidirectional controls written out as escapes
-    // (see withVisibleControls), not obeyed. The whole text, so written, is the tooltip and the
-    // accessible name. Off (the default): the string is drawn as given, wrapped at the width.
+    // parent's edge, or under a text view laid above it; control characters and bidirectional controls written out as
+    // escapes (see withVisibleControls), not obeyed. The whole text, so written, is the tooltip and the accessible
+    // name. Off (the default): the string is drawn as given, wrapped at the width.
     void setElidesAndShowsControls(bool on);
     bool elidesAndShowsControls() const { return elides_; }
     // The text as drawn at the current size.

@@ -36,7 +36,6 @@ void Window::setBackgroundColor(const QColor& colour)
     setPalette(p);
 }
 
-
 void Window::setDelegate(WindowDelegate* delegate, QObject* guard)
 {
     delegate_ = delegate;
