@@ -369,20 +369,10 @@ TEST_F(AsRoot, ABundleInAnOverlaysLowerLayerIsDeletedWhereItStands)
         "mount -t tmpfs -o size=256k rq-upper \"$1\" && mkdir \"$1/upper\" \"$1/work\" && "
         "mount -t overlay rq-overlay -o \"lowerdir=$2,upperdir=$1/upper,workdir=$1/work,redirect_dir=off\" \"$3\" && "
         "shift 3 && /bin/sh \"$@\"; status=$?; find \"$0/upper\" -type f > \"$0/../upper-files\"; exit $status";
-    std::vector<std::string> argv{"/usr/bin/unshare",
-                                  "--mount",
-                                  "--propagation",
-                                  "private",
-                                  "/bin/sh",
-                                  "-c",
-                                  command,
-                                  layers.string(),
-                                  layers.string(),
-                                  lower.string(),
-                                  (t.tree / "Library").string(),
-                                  t.script.string()};
-    argv.insert(argv.end(), paths.begin(), paths.end());
-    const ProgramResult r = runProgram(argv);
+    std::vector<std::string> args{
+        layers.string(), layers.string(), lower.string(), (t.tree / "Library").string(), t.script.string()};
+    args.insert(args.end(), paths.begin(), paths.end());
+    const ProgramResult r = runInPrivateMounts(command, args);
     if (r.out.empty() && r.err.find("overlay") != std::string::npos)
         GTEST_SKIP() << "no overlay file system here: " << r.err;
     for (const PathOutcome& p : reportOf(r, paths).paths)

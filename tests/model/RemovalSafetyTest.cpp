@@ -230,19 +230,9 @@ TEST_F(AsRoot, AMountAtOrInsideABundleKeepsItsContents)
         "&& "
         "echo x > \"$2/Tmpfs.vst/Contents/Scratch/x\" && mount --bind \"$2/ReadOnly.vst\" \"$2/ReadOnly.vst\" && "
         "mount -o remount,bind,ro \"$2/ReadOnly.vst\" && shift 2 && exec /bin/sh \"$@\"";
-    std::vector<std::string> argv{"/usr/bin/unshare",
-                                  "--mount",
-                                  "--propagation",
-                                  "private",
-                                  "/bin/sh",
-                                  "-c",
-                                  command,
-                                  "sh",
-                                  (t.tree / "elsewhere").string(),
-                                  t.f.vst.string(),
-                                  t.script.string()};
-    argv.insert(argv.end(), paths.begin(), paths.end());
-    const ProgramResult r = runProgram(argv);
+    std::vector<std::string> args{"sh", (t.tree / "elsewhere").string(), t.f.vst.string(), t.script.string()};
+    args.insert(args.end(), paths.begin(), paths.end());
+    const ProgramResult r = runInPrivateMounts(command, args);
     const RemovalOutcome o = reportOf(r, paths);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(o.paths[i].kind, PathOutcome::Kind::Refused) << o.paths[i].path;

@@ -65,4 +65,11 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const std::vector
     return result;
 }
 
+ProgramResult runInPrivateMounts(const std::string& command, const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c", command};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProgram(argv);
+}
+
 }  // namespace rq::test

@@ -16,4 +16,8 @@ struct ProgramResult {
 ProgramResult runProgram(const std::vector<std::string>& argv, const std::vector<std::string>* env = nullptr,
                          const std::string& workingFolder = {}, const std::string& inputFile = {});
 
+// Runs `/bin/sh -c command` with args as its $0, $1, … in a private mount namespace, so that the
+// mounts it makes reach no one else.
+ProgramResult runInPrivateMounts(const std::string& command, const std::vector<std::string>& args);
+
 }  // namespace rq::test
