@@ -3,7 +3,7 @@
 #include "PluginFolders.h"
 
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 namespace rq {
 
@@ -12,7 +12,7 @@ namespace rq {
 // removal finishes.
 inline constexpr const char* kStagingPrefix = ".removeProduct-staging.";
 
-bool isStagingName(const std::string& name);
+bool isStagingName(std::string_view name);
 
 // How many bundles interrupted removals left waiting in the three folders' staging folders.
 std::size_t bundlesLeftByInterruptedRemovals(const PluginFolders& folders);

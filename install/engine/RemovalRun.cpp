@@ -1,5 +1,6 @@
 #include "RemovalRun.h"
 
+#include "install/FolderNames.h"
 #include "install/MountTable.h"
 #include "install/RemovalLock.h"
 #include "install/RemovalReport.h"
@@ -20,23 +21,13 @@
 namespace rq {
 namespace {
 
-// The names in a folder, read through a descriptor of its own.
+// The names in a folder, read through a descriptor of their own.
 std::vector<std::string> namesIn(int folder)
 {
     std::vector<std::string> names;
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return names;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return names;
-    }
-    while (const struct dirent* e = ::readdir(dir)) {
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-            names.emplace_back(e->d_name);
-    }
-    ::closedir(dir);
+    FolderNames listing(folder, ".");
+    while (const dirent* e = listing.next())
+        names.emplace_back(e->d_name);
     return names;
 }
 
