@@ -36,7 +36,8 @@ void RemoveQuorvane::removeSelected()
     if (alertRunner().runModal(alert, this) == kAlertSecondButtonReturn) {
         RemovalOutcome outcome;
         {
-            RemovalProgress progress(this, plan);
+            // Beside the view, not inside it: the view is disabled meanwhile, the progress must not be.
+            RemovalProgress progress(window(), plan);
             progress_ = &progress;
             // The window takes no input while the removal runs, yet hears when it is asked to close.
             const QPointer<QWidget> focus = QApplication::focusWidget();

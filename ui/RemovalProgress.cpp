@@ -1,5 +1,6 @@
 #include "RemovalProgress.h"
 
+#include "toolkit/ScreenFit.h"
 #include "toolkit/VisibleText.h"
 
 #include <QCloseEvent>
@@ -67,8 +68,13 @@ void RemovalProgress::showProductOf(std::size_t pathIndex)
     const auto it = pathIndex < plan_.paths.size() ? productOf_.find(plan_.paths[pathIndex]) : productOf_.end();
     const QString name =
         it == productOf_.end() ? QString() : withVisibleControls(QString::fromStdString(it->second->name));
-    if (product_->text() != name)
-        product_->setText(name);
+    // A long name is cut to the dialog's width; the reader and the tooltip have it whole.
+    const QString shown = product_->fontMetrics().elidedText(name, Qt::ElideRight, bar_->minimumWidth());
+    if (product_->text() != shown) {
+        product_->setText(shown);
+        product_->setAccessibleName(name);
+        product_->setToolTip(shown == name ? QString() : name);
+    }
 }
 
 void RemovalProgress::sayItGoesOn(bool windowCloses)
@@ -80,6 +86,13 @@ void RemovalProgress::sayItGoesOn(bool windowCloses)
     note_->setText(note);
     note_->show();
     adjustSize();
+    keepInsideScreen(this);
+}
+
+void RemovalProgress::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    centreOn(this, parentWidget());
 }
 
 void RemovalProgress::closeEvent(QCloseEvent* event)

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
 
 namespace rq {
@@ -83,11 +84,14 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
         sayOnceUp(interruptedRemovalNotice(waiting));
 
     ourWindow = window;
-    minHeight = 420;
+    // The whole window, the remove button included, fits on the screen it opens on, however small
+    // or scaled that is.
+    const int room = std::max(kSmallestHeight, window->availableClientSize().height());
+    minHeight = std::min(420, room);
     maxHeight = 800;
     window->setMinSize(QSize(kWidth, minHeight));
     window->setMaxSize(QSize(kWidth, maxHeight));
-    const int H = std::min(std::max(getRequiredHeight(), minHeight), maxHeight);
+    const int H = std::min(std::clamp(getRequiredHeight(), minHeight, maxHeight), room);
     window->setFrame(QSize(kWidth, H));
     window->setDelegate(this, this);
     window->center();
@@ -198,7 +202,8 @@ QSizeF RemoveQuorvane::windowWillResize(Window*, QSizeF proposed)
     setFrame(selectAllButton, top.selectAll);
     setFrame(allProductsHeader, top.allProducts);
     setFrame(versionHeader, top.version);
-    const auto t = static_cast<std::int32_t>(((h - 20) - static_cast<double>(rowHeight)) - 80);
+    // The table area keeps the height it had at start for the same window height: no jump.
+    const auto t = static_cast<std::int32_t>(h - 140);
     setFrame(tableContainer, QRectF(15, 70, 480, t));
     return proposed;
 }

@@ -52,6 +52,8 @@ public:
     bool isAllSelected() const { return allSelected; }
 
     static constexpr int kWidth = 510;
+    // Below this the top row would meet the bottom row.
+    static constexpr int kSmallestHeight = 160;
 
 private:
     QPointer<Window> ourWindow;

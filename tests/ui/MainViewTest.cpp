@@ -60,7 +60,7 @@ TEST_P(WindowHeights, FramesAtStartAndAfterResizes)
     expectFrame(f.view, QRectF(0, 0, 510, h), "view after resize");
     expectFrame(f.selectAll(), QRectF(32, h - 53, 120, 20), "tick-all box after resize");
     expectFrame(f.find<TextView>("allProductsHeader"), QRectF(60, h - 54.5, 150, 20), "All Products after resize");
-    expectFrame(f.find<QScrollArea>("tableContainer"), QRectF(15, 70, 480, h - 128), "table area after resize");
+    expectFrame(f.find<QScrollArea>("tableContainer"), QRectF(15, 70, 480, h - 140), "table area after resize");
     expectFrame(f.find<TextView>("productCount"), QRectF(45, 20, 400, 30), "counter after resize");
     expectFrame(f.removeButton(), QRectF(335, 20, 150, 36), "remove button after resize");
     EXPECT_EQ(f.view->geometry(), QRect(0, 0, 510, h));
@@ -70,7 +70,7 @@ TEST_P(WindowHeights, FramesAtStartAndAfterResizes)
     EXPECT_EQ(f.view->windowWillResize(&f.window, fractional), fractional);
     expectFrame(f.selectAll(), QRectF(32, 447.75, 120, 20), "fractional height keeps its fraction");
     expectFrame(f.find<TextView>("versionHeader"), QRectF(370, 446.25, 150, 20), "fractional header");
-    expectFrame(f.find<QScrollArea>("tableContainer"), QRectF(15, 70, 480, 372), "table height drops the fraction");
+    expectFrame(f.find<QScrollArea>("tableContainer"), QRectF(15, 70, 480, 360), "table height drops the fraction");
 }
 
 INSTANTIATE_TEST_SUITE_P(ByProductCount, WindowHeights,
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(ByProductCount, WindowHeights,
                                            HeightCase{21, 775}, HeightCase{22, 800}),
                          [](const auto& info) { return std::to_string(info.param.products) + "_products"; });
 
-TEST(MainView, ShowingTheWindowIsNoResize)
+TEST(MainView, TheTableAreaDoesNotJumpWhenTheWindowIsShownOrResized)
 {
     MainViewFixture f({});
     f.window.show();
@@ -86,7 +86,7 @@ TEST(MainView, ShowingTheWindowIsNoResize)
     expectFrame(f.find<QScrollArea>("tableContainer"), QRectF(15, 70, 480, 280), "280 high before any resize");
     f.window.resize(510, 421);
     f.window.resize(510, 420);
-    expectFrame(f.find<QScrollArea>("tableContainer"), QRectF(15, 70, 480, 292), "292 after one");
+    expectFrame(f.find<QScrollArea>("tableContainer"), QRectF(15, 70, 480, 280), "and after one: no jump");
 }
 
 TEST(MainView, SubviewsTextsAndLook)

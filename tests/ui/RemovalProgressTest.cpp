@@ -26,7 +26,7 @@ struct WatchedRemoval : MainViewFixture {
             RemovalOutcome outcome;
             outcome.start.kind = RemovalStart::Kind::Started;
             for (std::size_t i = 0; i < paths.size(); ++i) {
-                auto* progress = view->findChild<RemovalProgress*>("removalProgress");
+                auto* progress = window.findChild<RemovalProgress*>("removalProgress");
                 if (!progress)
                     ADD_FAILURE() << "no progress while the removal runs";
                 else if (beforePath)
@@ -71,7 +71,7 @@ TEST(RemovalProgress, TheBarAndTheCountFollowEachPathWithItsProduct)
     EXPECT_EQ(seen, 3u);
     EXPECT_EQ(f.counter(), "No Installed Products Found");
     EXPECT_TRUE(f.view->isEnabled());
-    EXPECT_EQ(f.view->findChild<RemovalProgress*>("removalProgress"), nullptr) << "gone once it is over";
+    EXPECT_EQ(f.window.findChild<RemovalProgress*>("removalProgress"), nullptr) << "gone once it is over";
 }
 
 TEST(RemovalProgress, WritesOutTheControlsOfAProductsName)

@@ -1,14 +1,17 @@
 #include "AlertDialog.h"
 
+#include "ScreenFit.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 namespace rq {
@@ -49,10 +52,26 @@ AlertDialog::AlertDialog(const Alert& alert, QWidget* parent) : QDialog(parent)
     bold.setBold(true);
     message->setFont(bold);
     grid->addWidget(message, 0, 1);
-    QLabel* informative = addLabel(this, alert.informativeText, "alertInformative");
-    // Wrapped text has no width of its own: give it a line of about fifty characters.
-    informative->setMinimumWidth(std::min(50 * informative->fontMetrics().averageCharWidth(), 600));
-    grid->addWidget(informative, 1, 1);
+    informative_ = addLabel(this, alert.informativeText, "alertInformative");
+    // Wrapped text has no width of its own: give it a line of about fifty characters, as far as the
+    // screen has room for one beside the icon.
+    const int room = availableArea(parent).width() * 9 / 10 - 120;
+    informative_->setMinimumWidth(
+        std::max(120, std::min({50 * informative_->fontMetrics().averageCharWidth(), 600, room})));
+    // A long text scrolls where the screen is too short for it, the buttons staying in view.
+    informativeArea_ = new QScrollArea(this);
+    informativeArea_->setObjectName(QStringLiteral("alertInformativeArea"));
+    informativeArea_->setFrameShape(QFrame::NoFrame);
+    informativeArea_->setWidgetResizable(true);
+    informativeArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    informativeArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    informativeArea_->verticalScrollBar()->setAccessibleName(tr("Scroll the message"));
+    informativeArea_->setFocusPolicy(Qt::NoFocus);
+    informativeArea_->setAutoFillBackground(false);
+    informativeArea_->viewport()->setAutoFillBackground(false);
+    informativeArea_->setWidget(informative_);
+    informativeArea_->setMinimumWidth(informative_->minimumWidth());
+    grid->addWidget(informativeArea_, 1, 1);
 
     auto* row = new QHBoxLayout;
     QList<QWidget*> tabOrder;
@@ -66,12 +85,14 @@ AlertDialog::AlertDialog(const Alert& alert, QWidget* parent) : QDialog(parent)
         details_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         details_->setFocusPolicy(Qt::StrongFocus);
         details_->setTabChangesFocus(true);
+        details_->horizontalScrollBar()->setAccessibleName(tr("Scroll the details sideways"));
+        details_->verticalScrollBar()->setAccessibleName(tr("Scroll the details"));
         details_->hide();
         grid->addWidget(details_, 2, 0, 1, 2);
         grid->setRowStretch(2, 1);
         tabOrder << details_;
 
-        detailsButton_ = new QPushButton(QStringLiteral("Show Details..."), this);
+        detailsButton_ = new QPushButton(tr("Show Details..."), this);
         detailsButton_->setObjectName(QStringLiteral("alertDetailsButton"));
         connect(detailsButton_, &QPushButton::clicked, this, [this] { showDetails(details_->isHidden()); });
         row->addWidget(detailsButton_);
@@ -112,12 +133,44 @@ int AlertDialog::response() const
     return kAlertFirstButtonReturn + static_cast<int>(index);
 }
 
+void AlertDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitInformative();
+    centreOn(this, parentWidget());
+}
+
+void AlertDialog::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    fitInformative();
+    // The layout grows the dialog after it is shown; it stays on the screen all the same.
+    if (isVisible())
+        QTimer::singleShot(0, this, [this] { keepInsideScreen(this); });
+}
+
+void AlertDialog::fitInformative()
+{
+    // As high as the text wants, but no higher than leaves the rest of the dialog on the screen.
+    const int width = std::max(informativeArea_->viewport()->width(), informative_->minimumWidth());
+    const int full = informative_->heightForWidth(width);
+    const int room = availableArea(this).height() - frameMarginsOf(this).top() - frameMarginsOf(this).bottom();
+    const int others = layout()->minimumSize().height() - informativeArea_->minimumHeight();
+    const int least = 2 * informative_->fontMetrics().lineSpacing();
+    const int height = std::min(full, std::max(least, room - others));
+    informativeArea_->setVerticalScrollBarPolicy(height < full ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    informativeArea_->setFocusPolicy(height < full ? Qt::StrongFocus : Qt::NoFocus);
+    if (informativeArea_->minimumHeight() != height)
+        informativeArea_->setMinimumHeight(height);
+}
+
 void AlertDialog::showDetails(bool shown)
 {
     details_->setVisible(shown);
-    detailsButton_->setText(shown ? QStringLiteral("Hide Details...") : QStringLiteral("Show Details..."));
+    detailsButton_->setText(shown ? tr("Hide Details...") : tr("Show Details..."));
     if (!shown) {
         resize(width(), minimumSizeHint().height());
+        keepInsideScreen(this);
         return;
     }
     // Wide enough for the longest line where the screen allows it, and a dozen lines high.
@@ -127,12 +180,14 @@ void AlertDialog::showDetails(bool shown)
         longest = std::max(longest, metrics.horizontalAdvance(line));
     const int chrome = 2 * details_->frameWidth() + details_->verticalScrollBar()->sizeHint().width() +
                        static_cast<int>(2 * details_->document()->documentMargin()) + metrics.averageCharWidth();
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    const QSize room = availableArea(this).size().shrunkBy(frameMarginsOf(this));
     const QMargins margins = layout()->contentsMargins();
     const int wanted = longest + chrome + margins.left() + margins.right();
     const int extraHeight = kDetailLines * metrics.lineSpacing() + 2 * details_->frameWidth();
-    resize(std::clamp(wanted, width(), screen.width() * 9 / 10),
-           std::min(minimumSizeHint().height() + extraHeight, screen.height() * 9 / 10));
+    // Never past the screen: what does not fit scrolls, both ways.
+    resize(std::min(std::max(wanted, width()), room.width() * 9 / 10),
+           std::min(minimumSizeHint().height() + extraHeight, room.height() * 9 / 10));
+    keepInsideScreen(this);
 }
 
 }  // namespace rq

@@ -1,9 +1,10 @@
 #include "Window.h"
 
+#include "ScreenFit.h"
+
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QResizeEvent>
-#include <QScreen>
+#include <QTimer>
 
 namespace rq {
 
@@ -20,13 +21,16 @@ void Window::setFrame(QSize size)
     knownSize_ = size;
 }
 
+QSize Window::availableClientSize() const { return availableArea(this).size().shrunkBy(frameMarginsOf(this)); }
+
 void Window::center()
 {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    const QRect area = availableArea(this);
+    if (area.isEmpty())
         return;
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    const QSize outer = size().grownBy(frameMarginsOf(this));
+    move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    keepInsideScreen(this);
 }
 
 void Window::setBackgroundColor(const QColor& colour)
@@ -53,6 +57,14 @@ void Window::resizeEvent(QResizeEvent* event)
     knownSize_ = size;
     content_->resize(size);
     QWidget::resizeEvent(event);
+}
+
+void Window::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once shown, its real frame is known: a title bar taller than thought must not push the bottom
+    // row off the screen.
+    QTimer::singleShot(0, this, [this] { keepInsideScreen(this); });
 }
 
 void Window::closeEvent(QCloseEvent* event)

@@ -33,13 +33,17 @@ public:
     void setMaxSize(QSize size) { setMaximumSize(size); }
     // The size of the client area; the position is left to center().
     void setFrame(QSize size);
+    // Centres the window in its screen's available area, its frame inside that area.
     void center();
+    // The largest client area whose frame fits in the available area of the window's screen.
+    QSize availableClientSize() const;
     void setBackgroundColor(const QColor& colour);
     // guard: the QObject whose life bounds the delegate's (null when the delegate outlives the window).
     void setDelegate(WindowDelegate* delegate, QObject* guard = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
