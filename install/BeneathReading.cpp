@@ -1,15 +1,65 @@
 #include "BeneathReading.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace rq {
+namespace {
+
+bool hasDotStep(std::string_view relative)
+{
+    std::size_t at = 0;
+    while (at <= relative.size()) {
+        const std::size_t slash = std::min(relative.find('/', at), relative.size());
+        const std::string_view step = relative.substr(at, slash - at);
+        if (step == "." || step == "..")
+            return true;
+        at = slash + 1;
+    }
+    return false;
+}
+
+// Where the system has it, one call opens the whole way and refuses any link on it.
+std::atomic<bool> noOpenat2{false};
+
+UniqueFd openWithoutLinks(int dirFd, const std::string& relative, int flags)
+{
+    open_how how{};
+    how.flags = static_cast<unsigned long long>(flags | O_NOFOLLOW | O_CLOEXEC);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
+    const long fd = ::syscall(SYS_openat2, dirFd, relative.c_str(), &how, sizeof how);
+    if (fd < 0 && (errno == ENOSYS || errno == EPERM)) {
+        // Not there (an old kernel, or a filter that forbids it): the way is walked a name at a time.
+        noOpenat2.store(true, std::memory_order_relaxed);
+        return UniqueFd();
+    }
+    return UniqueFd(static_cast<int>(fd));
+}
+
+}  // namespace
 
 UniqueFd openBeneath(int dirFd, std::string_view relative, int flags)
 {
-    if (relative.empty() || relative.front() == '/') {
+    if (relative.empty() || relative.front() == '/' || relative.back() == '/' || hasDotStep(relative)) {
+        errno = EINVAL;
+        return UniqueFd();
+    }
+    if (!noOpenat2.load(std::memory_order_relaxed)) {
+        UniqueFd fd = openWithoutLinks(dirFd, std::string(relative), flags);
+        if (fd.valid() || !noOpenat2.load(std::memory_order_relaxed))
+            return fd;
+    }
+    return openBeneathOneByOne(dirFd, relative, flags);
+}
+
+UniqueFd openBeneathOneByOne(int dirFd, std::string_view relative, int flags)
+{
+    if (relative.empty() || relative.front() == '/' || relative.back() == '/' || hasDotStep(relative)) {
         errno = EINVAL;
         return UniqueFd();
     }

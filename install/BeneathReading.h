@@ -9,10 +9,13 @@
 namespace rq {
 
 // Opens the relative path below the open folder dirFd one name at a time, each name opened without
-// following a link, every name but the last a folder. A path with "." or ".." in it, an empty one
-// and an absolute one open nothing. flags are the last name's open flags (O_NOFOLLOW and O_CLOEXEC
+// following a link, every name but the last a folder. A path with "." or ".." in it, an empty one,
+// an absolute one and one that ends in "/" open nothing. flags are the last name's open flags (O_NOFOLLOW and O_CLOEXEC
 // are added). The descriptor is invalid when any step fails; errno tells why.
 UniqueFd openBeneath(int dirFd, std::string_view relative, int flags);
+// The same a name at a time: what openBeneath does where the system cannot open the whole way in
+// one call without links.
+UniqueFd openBeneathOneByOne(int dirFd, std::string_view relative, int flags);
 
 // A small regular file read below a folder.
 struct SmallFile {
