@@ -13,10 +13,10 @@ namespace rq {
 namespace {
 
 // The library's iterative parser keeps its own stack on the heap, so no input recurses on ours;
-// numbers stay text, so that no exponent is ever computed.
+// numbers stay text, so that no exponent is ever computed. The whole text's encoding is checked
+// before, comments too.
 constexpr unsigned kParseFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag |
-                                 rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
-                                 rapidjson::kParseNumbersAsStringsFlag;
+                                 rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
 
 // Takes the three fields from the parser's events. It stops the parser at a root that is not an
 // object, past the nesting limit, and at a key named twice in one object.
