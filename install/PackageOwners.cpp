@@ -37,15 +37,34 @@ public:
                 continue;
             prefixes_.push_back(f == "/" ? f : f + "/");
         }
+        // Sorted, and without a folder inside another given one, at most one prefix can match a path:
+        // the last not after it.
+        std::sort(prefixes_.begin(), prefixes_.end());
+        prefixes_.erase(std::unique(prefixes_.begin(), prefixes_.end()), prefixes_.end());
+        std::vector<std::string> outer;
+        for (std::string& p : prefixes_) {
+            if (outer.empty() || !p.starts_with(outer.back()))
+                outer.push_back(std::move(p));
+        }
+        prefixes_ = std::move(outer);
+        if (!prefixes_.empty()) {
+            common_ = prefixes_.front();
+            for (const std::string& p : prefixes_)
+                common_.resize(std::mismatch(common_.begin(), common_.end(), p.begin(), p.end()).first -
+                               common_.begin());
+        }
     }
 
     bool below(std::string_view path) const
     {
-        for (const std::string& p : prefixes_) {
-            if (path.size() > p.size() && std::memcmp(path.data(), p.data(), p.size()) == 0)
-                return true;
-        }
-        return false;
+        // Most lines of a list differ from every folder early: one comparison passes them over.
+        if (prefixes_.empty() || !path.starts_with(common_))
+            return false;
+        const auto after = std::upper_bound(prefixes_.begin(),
+                                            prefixes_.end(),
+                                            path,
+                                            [](std::string_view p, const std::string& prefix) { return p < prefix; });
+        return after != prefixes_.begin() && path.size() > (after - 1)->size() && path.starts_with(*(after - 1));
     }
 
     void alsoKeep(const std::string& path) { exact_.insert(path); }
@@ -56,7 +75,8 @@ public:
     }
 
 private:
-    std::vector<std::string> prefixes_;
+    std::vector<std::string> prefixes_;  // each folder with a "/" after it
+    std::string common_;                 // what all of them begin with
     std::unordered_set<std::string> exact_;
 };
 
@@ -157,7 +177,9 @@ PackageOwners PackageOwners::read(const std::filesystem::path& adminDir,
     // By package name, so that a path several packages list gets the same first owner every time.
     std::sort(lists.begin(), lists.end());
     std::string block;
-    for (const auto& [package, list] : lists) {
+    for (const auto& item : lists) {
+        const std::string& package = item.first;
+        const std::string& list = item.second;
         const UniqueFd fd(::openat(info.fd(), list.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
         if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
