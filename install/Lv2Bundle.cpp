@@ -279,6 +279,18 @@ private:
     {
         if (!node || (node->type != SERD_URI && node->type != SERD_CURIE))
             return std::nullopt;
+        // Most nodes are prefixed names or full URIs: only a relative URI needs the library to
+        // resolve it, which costs a parse and an allocation.
+        if (node->type == SERD_CURIE) {
+            SerdChunk prefix{}, suffix{};
+            if (serd_env_expand(env_, node, &prefix, &suffix) != SERD_SUCCESS)
+                return std::nullopt;
+            std::string uri(reinterpret_cast<const char*>(prefix.buf), prefix.len);
+            uri.append(reinterpret_cast<const char*>(suffix.buf), suffix.len);
+            return uri;
+        }
+        if (serd_uri_string_has_scheme(node->buf))
+            return std::string(reinterpret_cast<const char*>(node->buf), node->n_bytes);
         SerdNode full = serd_env_expand_node(env_, node);
         if (!full.buf)
             return std::nullopt;
@@ -473,12 +485,33 @@ std::optional<Lv2BundleInfo> readLv2Bundle(int dirfd, const std::string& entry)
     const UniqueFd bundle = openBeneath(dirfd, entry, O_RDONLY | O_DIRECTORY);
     if (!bundle.valid())
         return std::nullopt;
-    const std::optional<std::string> folder = folderPath(dirfd);
-    const std::string base = folder ? "file://" + percentEncoded((*folder == "/" ? "" : *folder) + "/" + entry) + "/"
-                                    : std::string(kMemoryBase);
-    return readBundle(base, [&](const std::string& relative, std::size_t maxBytes) {
+    std::optional<Lv2BundleInfo> info = readBundle(kMemoryBase, [&](const std::string& relative, std::size_t maxBytes) {
         return readSmallFileBeneath(bundle.get(), relative, maxBytes);
     });
+    // The files are read below a base of their own; a plug-in named relative to it gets the bundle's
+    // own URI, which is looked up only then (hardly any plug-in is named so).
+    if (!info)
+        return info;
+    std::optional<std::string> base;
+    bool moved = false;
+    for (Lv2PluginInfo& plugin : info->plugins) {
+        if (!plugin.uri.starts_with(kMemoryBase))
+            continue;
+        if (!base) {
+            const std::optional<std::string> folder = folderPath(dirfd);
+            if (!folder)
+                break;
+            base = "file://" + percentEncoded((*folder == "/" ? "" : *folder) + "/" + entry) + "/";
+        }
+        plugin.uri = *base + plugin.uri.substr(kMemoryBase.size());
+        moved = true;
+    }
+    if (moved) {
+        std::sort(info->plugins.begin(), info->plugins.end(), [](const Lv2PluginInfo& a, const Lv2PluginInfo& b) {
+            return a.uri < b.uri;
+        });
+    }
+    return info;
 }
 
 std::optional<Lv2BundleInfo> parseLv2Bundle(const std::map<std::string, std::string>& files)

@@ -31,12 +31,13 @@ inline constexpr std::size_t kMaxLv2Statements = 500 * 1000;
 inline constexpr std::size_t kMaxLv2Nesting = 128;
 
 // Parses manifest.ttl and the files it names with rdfs:seeAlso (for any subject) that lie directly or
-// deeper inside the bundle (relative IRIs resolving below the bundle's own file: base; no "." or ".."
-// steps, no query or fragment, no absolute paths elsewhere, no links), each read through descriptors
-// below dirfd/entry, each at most kMaxLv2FileBytes, at most kMaxLv2Files files, kMaxLv2BundleBytes and
+// deeper inside the bundle (relative IRIs resolving below the bundle's base; no "." or ".." steps, no
+// query or fragment, no absolute URI or path, no links), each read through descriptors below
+// dirfd/entry, each at most kMaxLv2FileBytes, at most kMaxLv2Files files, kMaxLv2BundleBytes and
 // kMaxLv2Statements in all; none when there is no readable manifest.ttl (or the bundle is a link). A
-// file that fails to parse contributes what was read before the error. Literal values are kept as the
-// library gives them: text that may hold control characters.
+// file that fails to parse contributes what was read before the error. A plug-in named by a relative
+// IRI gets the bundle's own file: URI. Literal values are kept as the library gives them: text, which
+// may hold control characters.
 std::optional<Lv2BundleInfo> readLv2Bundle(int dirfd, const std::string& entry);
 
 // The same over files given in memory (relative name -> bytes), for tests and the fuzzer. The
