@@ -53,7 +53,7 @@ sanitize: setup-test
 FUZZ_SECONDS ?= 60
 fuzz: setup-fuzz
 	cmake --preset fuzz -B $(BUILD)-fuzz
-	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_info_plist fuzz_bundle_entry fuzz_four_char_code make_fuzz_corpus
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_info_plist fuzz_bundle_entry fuzz_four_char_code fuzz_vst3_moduleinfo fuzz_lv2_turtle make_fuzz_corpus
 	./fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
 
 # ShellCheck of every shell script.
