@@ -54,8 +54,9 @@ void Product::makeViews()
     aButton->setText(QStringLiteral("Select"));
     aButton->setAccessibleName(QStringLiteral("Select %1 for removal").arg(name));
     aButton->setChecked(isSelected);
-    // Tab moves through the rows by the table, which brings each row into view.
-    aButton->setFocusPolicy(Qt::ClickFocus);
+    // The row takes the focus, not its box: a reader then hears the product, and Tab and the arrow
+    // keys move through the rows by the table, which brings each row into view.
+    aButton->setFocusPolicy(Qt::NoFocus);
     QObject::connect(aButton, &QCheckBox::clicked, this, [this] { select(); });
     if (isVisible()) {
         for (QWidget* w : texts)
@@ -70,7 +71,11 @@ QCheckBox* Product::tickBox()
     return aButton;
 }
 
-QWidget* Product::keyboardTarget() { return tickBox(); }
+QWidget* Product::keyboardTarget()
+{
+    makeViews();
+    return this;
+}
 
 QString Product::accessibleRowDescription() const
 {

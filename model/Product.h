@@ -46,6 +46,8 @@ public:
     void makeViews();
 
     QWidget* keyboardTarget() override;
+    // Space, Return, a click anywhere on the row and a reader's action tick or untick it.
+    void press() override { select(); }
     void prepareToShow() override { makeViews(); }
     QString accessibleRowName() const override { return name; }
     QString accessibleRowDescription() const override;

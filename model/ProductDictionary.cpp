@@ -123,6 +123,7 @@ Product* InstalledProducts::productFor(const QString& key) const
 const std::vector<Product*>& InstalledProducts::sortedProducts()
 {
     if (!sortedValid_) {
+        rowOf_.clear();
         sorted_.clear();
         sorted_.reserve(myDict.size());
         for (const auto& entry : myDict)
@@ -144,6 +145,18 @@ void InstalledProducts::didAddRowView(ProductTable*, RowView* rowView, qint64 ro
 {
     const float shade = row % 2 == 0 ? 0.07f : 0.14f;
     rowView->setBackgroundColor(colourFrom(shade, shade, shade, 1.0f));
+}
+
+qint64 InstalledProducts::rowForView(ProductTable*, const RowView* rowView)
+{
+    const std::vector<Product*>& rows = sortedProducts();
+    if (rowOf_.empty() && !rows.empty()) {
+        rowOf_.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rowOf_.emplace(rows[i], static_cast<qint64>(i));
+    }
+    const auto it = rowOf_.find(rowView);
+    return it == rowOf_.end() ? -1 : it->second;
 }
 
 QWidget* InstalledProducts::viewForTableColumn(ProductTable* table, int, qint64 row)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace rq {
@@ -61,6 +62,7 @@ public:
     RowView* rowViewForRow(ProductTable* table, qint64 row) override;
     void didAddRowView(ProductTable* table, RowView* rowView, qint64 row) override;
     QWidget* viewForTableColumn(ProductTable* table, int column, qint64 row) override;
+    qint64 rowForView(ProductTable* table, const RowView* rowView) override;
 
 private:
     friend class Product;  // tells of each change of its tick
@@ -78,7 +80,8 @@ private:
     Mapping myDict;
 
     Relister relister_;
-    std::vector<Product*> sorted_;  // row order, kept until the mapping changes
+    std::vector<Product*> sorted_;                      // row order, kept until the mapping changes
+    std::unordered_map<const RowView*, qint64> rowOf_;  // made from sorted_ when first asked
     bool sortedValid_ = false;
     qint64 selectedCount_ = 0;  // ticked products in myDict
 };

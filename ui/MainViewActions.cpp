@@ -20,6 +20,7 @@ void RemoveQuorvane::selectAll()
     titleLater_ = false;
     if (titlePending_)
         retitleRemoveButton(productDictionary->getSelectedCount());
+    showTickAllState();  // the box flipped itself; with no product no notice came to set it
 }
 
 void RemoveQuorvane::removeSelected()

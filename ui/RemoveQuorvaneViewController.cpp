@@ -11,8 +11,10 @@
 #include "toolkit/TextView.h"
 
 #include <QCheckBox>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 #include <cstdint>
@@ -43,6 +45,18 @@ TopRow topRowFor(double h)
 
 // Counts go into "%d" as signed 32-bit numbers.
 QString asInt32(qint64 count) { return QString::number(static_cast<std::int32_t>(count)); }
+
+// The same number with its thousands separated as the user's language writes them ("100,000";
+// English where the locale names no language).
+QString withThousands(qint64 count)
+{
+    const QLocale locale =
+        QLocale().language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale();
+    return locale.toString(static_cast<std::int32_t>(count));
+}
+
+// The counter's room: from its left edge to the remove button.
+constexpr int kCounterRoom = 335 - 45;
 
 }  // namespace
 
@@ -129,10 +143,13 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     tableContainer->setWidgetResizable(true);
     tableContainer->setWidget(tableView);
     tableContainer->setFocusPolicy(Qt::NoFocus);  // Tab goes from the tick-all box straight to the rows
+    tableContainer->verticalScrollBar()->setAccessibleName(tr("Scroll the product list"));
 
     productCount = makeText(
         this, "productCount", QRectF(45, 20, 400, 30), uiFont(Face::Regular, 20), darkGrey(), colourFrom(1, 1, 1, 1));
     productCount->setEditable(false);
+    // Beside the remove button at any count: the font gives way before the text runs under it.
+    productCount->setShrinksToWidth(kCounterRoom);
     updateProductCount();
 
     removeSelectedButton = new QPushButton(this);
@@ -173,7 +190,20 @@ void RemoveQuorvane::numSelectedChanged()
         retitleRemoveButton(ticked);
     removeSelectedButton->setEnabled(ticked != 0);
     allSelected = ticked == total;
-    selectAllButton->setChecked(allSelected);
+    showTickAllState();
+}
+
+void RemoveQuorvane::showTickAllState()
+{
+    // What the box shows follows the ticks: empty with nothing to tick, partly ticked when some are.
+    const qint64 ticked = productDictionary->getSelectedCount();
+    const qint64 total = productDictionary->getProductCount();
+    const Qt::CheckState state = total == 0 || ticked == 0 ? Qt::Unchecked
+                                 : ticked == total         ? Qt::Checked
+                                                           : Qt::PartiallyChecked;
+    if (selectAllButton->checkState() != state)
+        selectAllButton->setCheckState(state);
+    selectAllButton->setEnabled(total > 0);
 }
 
 void RemoveQuorvane::retitleRemoveButton(qint64 ticked)
@@ -187,11 +217,14 @@ void RemoveQuorvane::retitleRemoveButton(qint64 ticked)
     titleStyled_ = true;
 }
 
+QString RemoveQuorvane::productCountText(qint64 count)
+{
+    return count > 0 ? tr("%1 Installed Products Found").arg(withThousands(count)) : tr("No Installed Products Found");
+}
+
 void RemoveQuorvane::updateProductCount()
 {
-    const qint64 n = productDictionary->getProductCount();
-    productCount->setString(n > 0 ? QStringLiteral("%1 Installed Products Found").arg(asInt32(n))
-                                  : QStringLiteral("No Installed Products Found"));
+    productCount->setString(productCountText(productDictionary->getProductCount()));
 }
 
 QSizeF RemoveQuorvane::windowWillResize(Window*, QSizeF proposed)

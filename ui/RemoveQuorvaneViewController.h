@@ -42,6 +42,8 @@ public:
     void selectAll();
     void numSelectedChanged() override;
     void updateProductCount();
+    // The counter's text for count products: "%1 Installed Products Found", its thousands separated.
+    static QString productCountText(qint64 count);
     void removeSelected();
     void reloadTable();
     QSizeF windowWillResize(Window* window, QSizeF proposed) override;
@@ -68,6 +70,7 @@ private:
     AlertRunner& alertRunner();
 
     void retitleRemoveButton(qint64 ticked);
+    void showTickAllState();
 
     bool allSelected = false;
     bool titleStyled_ = false;   // the remove button's title has its colour and font

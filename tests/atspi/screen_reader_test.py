@@ -210,14 +210,15 @@ def item_parts(item):
 
 
 def check_window(tree, products, listed, ticked):
-    """The main window as a reader meets it: a frame of labels, the named list and the buttons."""
+    """The main window as a reader meets it: a frame of labels, the named list with an item for every
+    product, in view or not, and the buttons."""
     frame = tree.one("frame", "RemoveQuorvane")
     for header in ("All Products", "Version"):
         frame.one("label", header)
     frame.one("label", "%d Installed Products Found" % listed if listed else "No Installed Products Found")
     items = frame.one("list", "Installed products").children
-    if listed and not items:
-        raise Failure("the list shows no item")
+    if len(items) != listed:
+        raise Failure("the list has %d items for %d products" % (len(items), listed))
     for item in items:
         if item.role != "list item":
             raise Failure("a %s in the list" % item.role)
@@ -226,9 +227,12 @@ def check_window(tree, products, listed, ticked):
             raise Failure("%s: version %r" % (item.name, item.description))
         if ("checked" in item.states) != ticked:
             raise Failure("%s: checked is %s" % (item.name, "checked" in item.states))
+        if "focusable" not in item.states:
+            raise Failure("%s: not focusable" % item.name)
         expected = [("check box", "Select %s for removal" % item.name), ("label", item.name),
                     ("label", "1." + number)]
-        if item_parts(item) != expected:
+        # A row's parts are made once it has come into view; a row in view has them.
+        if item_parts(item) != expected and (item.children or "showing" in item.states):
             raise Failure("%s: its parts, left to right, are %s" % (item.name, item_parts(item)))
     if [i.name for i in items] != sorted(i.name for i in items):
         raise Failure("items out of screen order")
@@ -236,9 +240,50 @@ def check_window(tree, products, listed, ticked):
     if ("sensitive" in button.states) != (ticked and listed > 0):
         raise Failure("the remove button's sensitivity: %s" % sorted(button.states))
     box = frame.one("check box", "Select all products")
-    if ("checked" in box.states) != (ticked or listed == 0):
+    if ("checked" in box.states) != (ticked and listed > 0):
         raise Failure("the tick-all box: %s" % sorted(box.states))
+    scroll_bars = frame.find("scroll bar")
+    if [b for b in scroll_bars if not b.name]:
+        raise Failure("a scroll bar has no name")
     return items
+
+
+def showing(items):
+    return [i.name for i in items if "showing" in i.states]
+
+
+def check_positions(app, products):
+    """The list's true count and each item's position, as a list and as a table of one column, asked
+    of the application itself: every item, in view or not."""
+    names = sorted("Product %d" % (100 + i) for i in range(products))
+    lists = [n for n in find_all(app, "list") if n.name == "Installed products"]
+    if len(lists) != 1:
+        raise Failure("%d lists named Installed products" % len(lists))
+    listed = lists[0]
+    if listed.childCount != products:
+        raise Failure("the list counts %d items for %d products" % (listed.childCount, products))
+    table = listed.queryTable()
+    if table.nRows != products or table.nColumns != 1:
+        raise Failure("the list's table has %d rows and %d columns" % (table.nRows, table.nColumns))
+    for i, name in enumerate(names):
+        item = listed.getChildAtIndex(i)
+        if item.name != name or item.getIndexInParent() != i:
+            raise Failure("item %d is %r at position %d" % (i, item.name, item.getIndexInParent()))
+        if table.getRowAtIndex(i) != i or table.getAccessibleAt(i, 0).name != name:
+            raise Failure("the table's row %d is not %s" % (i, name))
+
+
+def find_all(node, role):
+    found = []
+    try:
+        if node.getRoleName() == role:
+            found.append(node)
+            return found
+        for i in range(node.childCount):
+            found += find_all(node.getChildAtIndex(i), role)
+    except Exception:
+        pass
+    return found
 
 
 def check_step(step, tree, reader, products, failing, state):
@@ -246,14 +291,16 @@ def check_step(step, tree, reader, products, failing, state):
     first, last = names[0], names[-1]
     if step == "start":
         items = check_window(tree, products, products, False)
-        if items[0].name != first:
-            raise Failure("the first item is %s" % items[0].name)
+        if items[0].name != first or first not in showing(items):
+            raise Failure("the first item is %s, showing %s" % (items[0].name, showing(items)[:3]))
+        check_positions(state["app"], products)
     elif step == "end":
-        if check_window(tree, products, products, False)[-1].name != last:
-            raise Failure("scrolled to the end, the last item is not %s" % last)
+        if last not in showing(check_window(tree, products, products, False)):
+            raise Failure("scrolled to the end, the last item %s is not showing" % last)
     elif step == "top":
-        if check_window(tree, products, products, False)[0].name != first:
-            raise Failure("scrolled back, the first item is not %s" % first)
+        items = check_window(tree, products, products, False)
+        if first not in showing(items) or (products > 30 and last in showing(items)):
+            raise Failure("scrolled back, showing %s" % showing(items)[:3])
     elif step == "ticked":
         check_window(tree, products, products, True)
         reader.expect_heard("object:property-change:accessible-name", "push button", "Remove %d" % products,
@@ -324,6 +371,7 @@ def run(driver, products, failing, reader):
                 if os.environ.get("RQ_SCREEN_READER_DUMP"):
                     print("== " + step)
                     tree.dump()
+                state["app"] = app
                 check_step(step, tree, reader, products, failing, state)
                 try:
                     child.stdin.write(b"next\n")
@@ -358,8 +406,8 @@ def main():
         session.start_buses()
         reader = Reader()
         for i in range(runs):
-            # Every row fits in view at 12; 40 and 1,000 scroll, and the removal takes the scroll bar.
-            for products, failing in ((40, "Product 117"), (1000, None)):
+            # 40 and 671 scroll, and the removal takes the scroll bar; at 671 every item's position is read.
+            for products, failing in ((40, "Product 117"), (671, None)):
                 steps = run(driver, products, failing, reader)
                 print("run %d, %d products: %s; %d walks so far" % (i + 1, products, " ".join(steps), reader.walks))
                 sys.stdout.flush()

@@ -13,8 +13,8 @@ namespace {
 
 class PressesTheFocusedButton : public ::testing::TestWithParam<KeyCase> {};
 
-// Return and Enter do what Space does: tick the focused tick box, press the focused button.
-TEST_P(PressesTheFocusedButton, TickBoxesAndTheRemoveButton)
+// Return and Enter do what Space does: tick the focused row or tick box, press the focused button.
+TEST_P(PressesTheFocusedButton, RowsTickBoxesAndTheRemoveButton)
 {
     MainViewFixture f({"Beta", "Alpha"});
     const Qt::Key key = GetParam().key;
@@ -22,7 +22,7 @@ TEST_P(PressesTheFocusedButton, TickBoxesAndTheRemoveButton)
     f.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
 
-    f.row(1)->tickBox()->setFocus(Qt::TabFocusReason);
+    f.row(1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), key);
     EXPECT_TRUE(f.row(1)->getSelectedState());
     EXPECT_EQ(f.removeButton()->text(), "Remove 1") << "the product was told, as by a click";
@@ -50,7 +50,7 @@ TEST(Keyboard, ReturnOnTheDisabledRemoveButtonRaisesNoAlert)
     f.window.show();
     f.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
-    f.row(0)->tickBox()->setFocus(Qt::TabFocusReason);
+    f.row(0)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_NE(QApplication::focusWidget(), f.removeButton()) << "a disabled button takes no focus";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

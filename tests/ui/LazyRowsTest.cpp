@@ -61,7 +61,7 @@ struct LongList : MainViewFixture {
     Product* focusedRow() const
     {
         QWidget* focus = QApplication::focusWidget();
-        return focus ? qobject_cast<Product*>(focus->parentWidget()) : nullptr;
+        return qobject_cast<Product*>(focus);
     }
 };
 
@@ -198,7 +198,7 @@ TEST(LongList, CountsAfterTickAllUntickOfOneAndRemoval)
     EXPECT_EQ(f.view->products().getSelectedCount(), kLong - 1);
     EXPECT_EQ(f.walkedCount(), kLong - 1);
     EXPECT_EQ(f.removeButton()->text(), QString("Remove %1").arg(kLong - 1));
-    EXPECT_FALSE(f.selectAll()->isChecked());
+    EXPECT_EQ(f.selectAll()->checkState(), Qt::PartiallyChecked);
 
     f.alerts->answer = kAlertSecondButtonReturn;
     QTest::mouseClick(f.removeButton(), Qt::LeftButton);

@@ -11,6 +11,8 @@
 #include "ui/toolkit/AlertDialog.h"
 #include <QApplication>
 
+#include <QAccessible>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
@@ -129,13 +131,62 @@ TEST(MainView, NoProducts)
     EXPECT_EQ(f.counter(), "No Installed Products Found");
     EXPECT_EQ(f.removeButton()->text(), "Remove 0");
     EXPECT_FALSE(f.removeButton()->isEnabled());
-    EXPECT_TRUE(f.selectAll()->isChecked()) << "0 of 0 ticked counts as all";
-    EXPECT_TRUE(f.view->isAllSelected());
+    EXPECT_EQ(f.selectAll()->checkState(), Qt::Unchecked) << "nothing to tick: the box is empty";
+    EXPECT_FALSE(f.selectAll()->isEnabled());
+    EXPECT_TRUE(f.view->isAllSelected()) << "0 of 0 ticked counts as all";
     EXPECT_EQ(f.table()->numberOfRows(), 0);
+}
+
+// The tick-all box shows what is ticked: empty when nothing is, ticked when all are, partly ticked
+// between; a click on a partly ticked box ticks all.
+TEST(MainView, TheTickAllBoxIsPartlyTickedWhenSomeRowsAre)
+{
+    MainViewFixture f({"A", "B", "C"});
     f.window.show();
+    EXPECT_EQ(f.selectAll()->checkState(), Qt::Unchecked);
+    f.row(1)->makeSelected(1);
+    EXPECT_EQ(f.selectAll()->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f.selectAll())->state().checkStateMixed, true);
     clickTickAll(f);
-    EXPECT_FALSE(f.selectAll()->isChecked()) << "no product sends a notice back to tick it again";
-    EXPECT_FALSE(f.view->isAllSelected());
+    EXPECT_EQ(f.selectAll()->checkState(), Qt::Checked);
+    EXPECT_EQ(f.view->products().getSelectedCount(), 3);
+    f.row(0)->makeSelected(0);
+    EXPECT_EQ(f.selectAll()->checkState(), Qt::PartiallyChecked);
+    f.row(1)->makeSelected(0);
+    f.row(2)->makeSelected(0);
+    EXPECT_EQ(f.selectAll()->checkState(), Qt::Unchecked);
+    clickTickAll(f);
+    EXPECT_EQ(f.selectAll()->checkState(), Qt::Checked);
+}
+
+// The counter's text at any count, its thousands separated, stays beside the remove button.
+TEST(MainView, TheCounterFitsBesideTheRemoveButtonAtAnyCount)
+{
+    struct Shown {
+        qint64 count;
+        const char* text;
+    };
+    const Shown shown[] = {
+        {0, "No Installed Products Found"},
+        {1, "1 Installed Products Found"},
+        {999, "999 Installed Products Found"},
+        {100000, "100,000 Installed Products Found"},
+        {2147483647, "2,147,483,647 Installed Products Found"},
+        {(qint64{1} << 32) + 5, "5 Installed Products Found"},  // written as a signed 32-bit number
+    };
+    MainViewFixture f({"Echo"});
+    auto* counter = f.find<TextView>("productCount");
+    const int beforeRemove = f.removeButton()->geometry().left() - counter->geometry().left() - TextView::kPadding;
+    for (const Shown& c : shown) {
+        const QString text = RemoveQuorvane::productCountText(c.count);
+        EXPECT_EQ(text, c.text);
+        counter->setString(text);
+        EXPECT_LE(QFontMetrics(counter->font()).horizontalAdvance(text), beforeRemove) << c.text;
+        EXPECT_GE(counter->font().pixelSize(), 9) << c.text;
+    }
+    f.view->updateProductCount();
+    EXPECT_EQ(counter->string(), "1 Installed Products Found");
+    EXPECT_EQ(counter->font().pixelSize(), 20) << "a text that fits keeps its size";
 }
 
 TEST(MainView, EntriesALimitLeftOutAreCountedInANoticeOnceTheWindowIsUp)
@@ -162,15 +213,16 @@ TEST(MainView, TickingOneByOneUntilAll)
     f.window.show();
     EXPECT_EQ(f.counter(), "3 Installed Products Found");
     for (int r = 0; r < 3; ++r) {
-        EXPECT_FALSE(f.selectAll()->isChecked());
+        EXPECT_NE(f.selectAll()->checkState(), Qt::Checked);
         QTest::mouseClick(f.row(r)->tickBox(), Qt::LeftButton);
         EXPECT_EQ(f.removeButton()->text(), QString("Remove %1").arg(r + 1));
         EXPECT_TRUE(f.removeButton()->isEnabled());
     }
-    EXPECT_TRUE(f.selectAll()->isChecked());
+    EXPECT_EQ(f.selectAll()->checkState(), Qt::Checked);
     EXPECT_TRUE(f.view->isAllSelected());
     QTest::mouseClick(f.row(1)->tickBox(), Qt::LeftButton);
-    EXPECT_FALSE(f.selectAll()->isChecked());
+    EXPECT_EQ(f.selectAll()->checkState(), Qt::PartiallyChecked);
+    EXPECT_FALSE(f.view->isAllSelected());
     EXPECT_EQ(f.removeButton()->text(), "Remove 2");
 }
 
@@ -225,7 +277,8 @@ TEST(MainView, AlertCancelChangesNothingAndOkRemoves)
     f.row(0)->makeSelected(1);
     QTest::mouseClick(f.removeButton(), Qt::LeftButton);
     EXPECT_EQ(f.counter(), "No Installed Products Found");
-    EXPECT_TRUE(f.selectAll()->isChecked()) << "nothing left: 0 = 0";
+    EXPECT_TRUE(f.view->isAllSelected()) << "nothing left: 0 = 0";
+    EXPECT_EQ(f.selectAll()->checkState(), Qt::Unchecked) << "but the box shows nothing to tick";
 }
 
 TEST(MainView, RemovalThatDidNotStartShowsTheProductsAgain)
@@ -355,7 +408,7 @@ TEST(ProductRow, ViewsFramesAndLook)
     EXPECT_FALSE(p->testAttribute(Qt::WA_Hover)) << "rows do not follow the pointer";
 }
 
-TEST(Keyboard, TabToTheTickBoxesSpaceToTickAndTheRemoveButton)
+TEST(Keyboard, TabToTheRowsSpaceToTickAndTheRemoveButton)
 {
     MainViewFixture f({"Beta", "Alpha"});
     f.window.show();
@@ -363,12 +416,12 @@ TEST(Keyboard, TabToTheTickBoxesSpaceToTickAndTheRemoveButton)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
     f.selectAll()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), f.row(0)->tickBox()) << "the top row comes first";
+    EXPECT_EQ(QApplication::focusWidget(), f.row(0)) << "the top row comes first";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_TRUE(f.row(0)->getSelectedState());
     EXPECT_EQ(f.row(0)->getName(), "Alpha");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), f.row(1)->tickBox());
+    EXPECT_EQ(QApplication::focusWidget(), f.row(1));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), f.removeButton());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);

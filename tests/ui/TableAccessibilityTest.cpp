@@ -1,14 +1,20 @@
-// The product table as a screen reader sees it, through Qt's accessibility interfaces: a list of the
-// rows in view, in screen order after the sort and after removals, each with its product's name and
-// version and its tick box's name.
+// The product table as a screen reader sees it, through Qt's accessibility interfaces: a list with an
+// item for every row, in screen order after the sort and after removals, each with its product's
+// name and version and its tick box's name; its true count and each item's position, with the rows
+// out of view reachable without being made.
 
 #include "support/HeardAccessibility.h"
 #include "support/MainViewFixture.h"
 #include "ui/toolkit/TextView.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <cctype>
 #include <gtest/gtest.h>
 #include <limits>
@@ -36,10 +42,11 @@ QAccessibleInterface* tickBoxOf(QAccessibleInterface* item)
     return nullptr;
 }
 
-// Items top to bottom on the screen, each where its row is.
+// Items top to bottom on the screen, each where its row is, each row's item its own.
 void expectScreenOrder(const MainViewFixture& f, QAccessibleInterface* list)
 {
     int lastTop = std::numeric_limits<int>::min();
+    ASSERT_EQ(list->childCount(), f.table()->numberOfRows());
     for (int i = 0; i < list->childCount(); ++i) {
         QAccessibleInterface* item = list->child(i);
         const QRect rect = item->rect();
@@ -47,10 +54,7 @@ void expectScreenOrder(const MainViewFixture& f, QAccessibleInterface* list)
         lastTop = rect.top();
         EXPECT_EQ(list->indexOfChild(item), i);
         EXPECT_EQ(item->parent(), list);
-        ASSERT_LT(i, f.table()->placedRows().size());
-        RowView* row = f.table()->placedRows()[i];
-        ASSERT_TRUE(row);
-        EXPECT_EQ(item->object(), row) << "item " << i << " is the row shown there";
+        EXPECT_EQ(item->object(), f.table()->rowAt(i)) << "item " << i << " is the row shown there";
     }
 }
 
@@ -119,10 +123,12 @@ TEST(ScreenReader, OrderFollowsRemovalsAndTicksShow)
     EXPECT_EQ(tickBoxOf(list->child(1))->text(QAccessible::Name), "Select Echo for removal");
 }
 
-TEST(ScreenReader, ReachesEveryRowInViewOfALongList)
+// A long list reports its true count and every item's position, as a list and as a table of one
+// column, while only the rows in view are made: an item out of view is there, named, out of view.
+TEST(ScreenReader, ALongListReportsItsTrueCountAndEveryPositionWithoutMakingItsRows)
 {
     std::vector<std::string> names;
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 671; ++i)
         names.push_back("P" + std::to_string(1000 + i));
     MainViewFixture f(names);
     f.window.show();
@@ -130,20 +136,52 @@ TEST(ScreenReader, ReachesEveryRowInViewOfALongList)
     auto* area = f.find<QScrollArea>("tableContainer");
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 3);
     QAccessibleInterface* list = tableOf(f);
-    const QStringList reached = itemNames(list);
+    ASSERT_EQ(list->childCount(), 671);
+    QAccessibleTableInterface* table = list->tableInterface();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rowCount(), 671);
+    EXPECT_EQ(table->columnCount(), 1);
     const QRect viewport(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
     int inView = 0;
-    for (qint64 r = 0; r < f.table()->numberOfRows(); ++r) {
-        const QRect rowOnScreen(f.table()->mapToGlobal(QPoint(0, static_cast<int>(r * 28))),
-                                QSize(f.table()->width(), 28));
-        if (!viewport.intersects(rowOnScreen))
-            continue;
-        ++inView;
-        EXPECT_TRUE(reached.contains(QString::fromStdString(names[static_cast<std::size_t>(r)]))) << "row " << r;
+    for (int r = 0; r < 671; ++r) {
+        QAccessibleInterface* item = list->child(r);
+        ASSERT_TRUE(item) << "row " << r;
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromStdString(names[static_cast<std::size_t>(r)]));
+        EXPECT_EQ(item->text(QAccessible::Description),
+                  "v" + QString::fromStdString(names[static_cast<std::size_t>(r)]));
+        EXPECT_EQ(list->indexOfChild(item), r);
+        EXPECT_EQ(table->cellAt(r, 0), item);
+        ASSERT_TRUE(item->tableCellInterface());
+        EXPECT_EQ(item->tableCellInterface()->rowIndex(), r);
+        EXPECT_EQ(item->parent(), list);
+        const bool shown = viewport.intersects(item->rect());
+        inView += shown ? 1 : 0;
+        EXPECT_FALSE(item->state().invisible) << "row " << r << " is there, in view or not";
+        EXPECT_TRUE(shown || item->state().offscreen) << "row " << r;
     }
     EXPECT_GT(inView, 5);
-    EXPECT_LT(reached.size(), 100) << "rows out of view are not items";
-    expectScreenOrder(f, list);
+    int made = 0;
+    for (const QString& key : f.view->products().allKeys())
+        made += f.view->products().productFor(key)->findChild<QCheckBox*>() ? 1 : 0;
+    EXPECT_LT(made, 100) << "asking for every item makes no row's views";
+    EXPECT_EQ(list->child(671), nullptr);
+}
+
+// An item can be pressed as a reader presses it, in view or not: it ticks its product.
+TEST(ScreenReader, AnItemsActionTicksItsProductInViewOrNot)
+{
+    MainViewFixture f(productNames(300));
+    f.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    for (const int r : {0, 299}) {
+        QAccessibleInterface* item = tableOf(f)->child(r);
+        QAccessibleActionInterface* actions = item->actionInterface();
+        ASSERT_TRUE(actions);
+        ASSERT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::toggleAction()});
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_TRUE(item->state().checked) << "row " << r;
+    }
+    EXPECT_EQ(f.removeButton()->text(), "Remove 2");
 }
 
 // The window as a reader meets it: a frame named by its title, the headers and the counter as
@@ -192,7 +230,8 @@ TEST(ScreenReader, TheWindowIsAFrameOfLabelsAListAndButtons)
 }
 
 // What changes is told as it changes: a tick as the item's checked state, the remove button's count
-// as its new name, the counter's new text, rows that arrive in the list and rows that go from it.
+// as its new name, the counter's new text, rows that come into view and leave it, and shown rows that
+// go from the list.
 TEST(ScreenReader, HearsTicksCountsAndRowsThatComeAndGo)
 {
     MainViewFixture f(productNames(200));
@@ -212,8 +251,8 @@ TEST(ScreenReader, HearsTicksCountsAndRowsThatComeAndGo)
     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
     Product* last = f.row(199);
     ASSERT_TRUE(last);
-    EXPECT_TRUE(listener.heard(last, QAccessible::ObjectCreated)) << "a row that arrives";
-    EXPECT_TRUE(listener.heard(second, QAccessible::ObjectHide)) << "a row that leaves";
+    EXPECT_TRUE(listener.heard(last, QAccessible::ObjectShow)) << "a row that comes into view";
+    EXPECT_TRUE(listener.heard(second, QAccessible::ObjectHide)) << "a row that leaves it";
 
     std::vector<const QObject*> shown;
     for (const QPointer<RowView>& row : f.table()->placedRows())
@@ -226,6 +265,56 @@ TEST(ScreenReader, HearsTicksCountsAndRowsThatComeAndGo)
     for (const QObject* row : shown)
         EXPECT_TRUE(listener.heard(row, QAccessible::ObjectDestroyed)) << "a shown row that is deleted";
     EXPECT_TRUE(listener.heard(f.find<TextView>("productCount"), QAccessible::NameChanged));
+}
+
+// Every control a reader can meet has a name: in the window (the list, its items and the scroll bar
+// too) and in the confirmation with its details shown.
+void expectNamedControls(QAccessibleInterface* node, QStringList& unnamed, int depth = 0)
+{
+    static const QSet<QAccessible::Role> controls{QAccessible::Button,
+                                                  QAccessible::CheckBox,
+                                                  QAccessible::ScrollBar,
+                                                  QAccessible::List,
+                                                  QAccessible::ListItem,
+                                                  QAccessible::ProgressBar,
+                                                  QAccessible::EditableText,
+                                                  QAccessible::Slider};
+    if (!node || depth > 12)
+        return;
+    if (controls.contains(node->role()) && !node->state().invisible &&
+        node->text(QAccessible::Name).trimmed().isEmpty())
+        unnamed
+            << QString("%1 (role %2)").arg(node->object() ? node->object()->objectName() : QString()).arg(node->role());
+    const int count = std::min(node->childCount(), 40);  // a long list's first items stand for the rest
+    for (int i = 0; i < count; ++i)
+        expectNamedControls(node->child(i), unnamed, depth + 1);
+}
+
+TEST(ScreenReader, EveryControlHasAName)
+{
+    MainViewFixture f(productNames(60), /*realAlerts=*/true);
+    f.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    ASSERT_TRUE(f.find<QScrollArea>("tableContainer")->verticalScrollBar()->isVisible());
+    QStringList unnamed;
+    expectNamedControls(QAccessible::queryAccessibleInterface(&f.window), unnamed);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+
+    f.selectAll()->click();
+    bool looked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_TRUE(box);
+        box->findChild<QPushButton*>("alertDetailsButton")->click();
+        QApplication::processEvents();
+        QStringList inAlert;
+        expectNamedControls(QAccessible::queryAccessibleInterface(box), inAlert);
+        EXPECT_TRUE(inAlert.isEmpty()) << inAlert.join(", ").toStdString();
+        looked = true;
+        box->findChild<QPushButton*>("alertButton0")->click();
+    });
+    f.removeButton()->click();
+    EXPECT_TRUE(looked);
 }
 
 // Whatever a reader asks, whenever it asks, reaches only what exists: no part of the tree answers for

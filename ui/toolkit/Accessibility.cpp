@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 
 namespace rq {
 namespace {
@@ -75,36 +76,89 @@ public:
     }
 };
 
-class TableAccessible : public ListedAccessible {
+// The product table: a list of one item for every row, whether its row is placed or not, so that a
+// reader hears the true count and each item's position; a table of one column besides, which is
+// how a reader finds those without walking every item. A row's item is made only when asked for.
+class TableAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit TableAccessible(ProductTable* table) : ListedAccessible(table, QAccessible::List) {}
+    explicit TableAccessible(ProductTable* table) : QAccessibleWidget(table, QAccessible::List) {}
+
+    int childCount() const override { return rows(); }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        RowView* row = table()->rowAt(index);
+        return row ? QAccessible::queryAccessibleInterface(row) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto* row = child ? qobject_cast<const RowView*>(child->object()) : nullptr;
+        return row ? static_cast<int>(std::min<qint64>(table()->rowOf(row), std::numeric_limits<int>::max())) : -1;
+    }
 
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        for (QWidget* row : parts()) {
-            QAccessibleInterface* item = QAccessible::queryAccessibleInterface(row);
+        for (const QPointer<RowView>& row : table()->placedRows()) {
+            if (!row || !row->isVisibleTo(table()))
+                continue;
+            QAccessibleInterface* item = QAccessible::queryAccessibleInterface(row.data());
             if (item && item->rect().contains(x, y))
                 return item;
         }
         return nullptr;
     }
 
-private:
-    // In screen order: the table places its rows top to bottom.
-    QWidgetList parts() const override
+    void* interface_cast(QAccessible::InterfaceType type) override
     {
-        const auto* table = static_cast<const ProductTable*>(widget());
-        QWidgetList shown;
-        for (const QPointer<RowView>& row : table->placedRows())
-            if (row && row->isVisibleTo(table))
-                shown.push_back(row.data());
-        return shown;
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The table: one column, a row for each product; what is ticked is the row's checked state, so
+    // nothing counts as selected.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override { return column == 0 ? child(row) : nullptr; }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int) const override { return widget()->accessibleName(); }
+    int columnCount() const override { return 1; }
+    QString rowDescription(int) const override { return {}; }
+    int rowCount() const override { return rows(); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    const ProductTable* table() const { return static_cast<const ProductTable*>(widget()); }
+    int rows() const
+    {
+        return static_cast<int>(std::min<qint64>(table()->numberOfRows(), std::numeric_limits<int>::max()));
     }
 };
 
-class RowAccessible : public ListedAccessible {
+// A row: an item of the table's list and a cell of its one column, named by its row, with its parts
+// (once made) in screen order. It can be pressed (a product: ticked or unticked). A row that is not
+// placed is there all the same, out of view.
+class RowAccessible : public ListedAccessible, public QAccessibleTableCellInterface {
 public:
     explicit RowAccessible(RowView* row) : ListedAccessible(row, QAccessible::ListItem) {}
+
+    QAccessibleInterface* parent() const override
+    {
+        ProductTable* table = ProductTable::tableOf(row());
+        return table ? QAccessible::queryAccessibleInterface(table) : QAccessibleWidget::parent();
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -125,11 +179,70 @@ public:
             s.checkable = true;
             s.checked = *checked;
         }
+        s.focusable = true;
+        s.focused = row()->hasFocus();
+        if (!placed()) {
+            s.invisible = false;  // there, out of view
+            s.offscreen = true;
+        } else if (row()->visibleRegion().isEmpty()) {
+            s.offscreen = true;  // placed just beyond the view, ready to scroll in
+        }
         return s;
     }
 
+    QRect rect() const override
+    {
+        if (placed())
+            return QAccessibleWidget::rect();
+        // Where it would stand in the table, scrolled out of view.
+        const ProductTable* table = ProductTable::tableOf(row());
+        const qint64 at = table ? table->rowOf(row()) : -1;
+        if (at < 0)
+            return {};
+        const qint64 top = std::min<qint64>(at * table->rowHeight(), std::numeric_limits<int>::max() / 2);
+        return {table->mapToGlobal(QPoint(0, static_cast<int>(top))), QSize(table->width(), table->rowHeight())};
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The cell.
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return 0; }
+    int rowIndex() const override
+    {
+        const ProductTable* table = ProductTable::tableOf(row());
+        return table ? static_cast<int>(std::min<qint64>(table->rowOf(row()), std::numeric_limits<int>::max())) : -1;
+    }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    // The action (QAccessibleWidget is an action interface already).
+    QStringList actionNames() const override
+    {
+        return row()->accessibleRowChecked() ? QStringList{toggleAction()} : QStringList{pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == toggleAction() || name == pressAction())
+            row()->press();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {QStringLiteral("space")}; }
+
 private:
-    const RowView* row() const { return static_cast<const RowView*>(widget()); }
+    RowView* row() const { return static_cast<RowView*>(widget()); }
+    bool placed() const
+    {
+        const ProductTable* table = ProductTable::tableOf(row());
+        return table && row()->parentWidget() == table && row()->isVisibleTo(table);
+    }
 
     // A row is one line: its parts left to right, whatever order they were made in.
     QWidgetList parts() const override

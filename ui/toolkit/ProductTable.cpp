@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSet>
@@ -21,12 +22,23 @@ void release(RowView* row)
     row->setParent(nullptr);
 }
 
+}  // namespace
+
 // Holds rows not placed yet. It is never shown, so it needs no style: polishing it would polish
 // every row it holds.
 class Shelf : public QWidget {
+public:
+    explicit Shelf(const ProductTable* table) : table_(const_cast<ProductTable*>(table)) {}
+    ProductTable* table() const { return table_; }
+
 protected:
     bool event(QEvent* event) override { return event->type() == QEvent::PolishRequest || QWidget::event(event); }
+
+private:
+    QPointer<ProductTable> table_;
 };
+
+namespace {
 
 bool holdsFocus(const QWidget* row)
 {
@@ -63,7 +75,7 @@ ProductTable::~ProductTable()
 QWidget* ProductTable::rowShelf() const
 {
     if (shelves_.empty() || shelves_.back()->children().size() >= kRowsPerShelf)
-        shelves_.push_back(std::make_unique<Shelf>());
+        shelves_.push_back(std::make_unique<Shelf>(this));
     return shelves_.back().get();
 }
 
@@ -94,6 +106,38 @@ RowView* ProductTable::rowView(qint64 row) const
 {
     const qint64 i = row - first_;
     return i >= 0 && i < placed_.size() ? placed_[i].data() : nullptr;
+}
+
+RowView* ProductTable::rowAt(qint64 row) const
+{
+    if (row < 0 || row >= count_)
+        return nullptr;
+    if (RowView* placed = rowView(row))
+        return placed;
+    return delegate_ ? delegate_->rowViewForRow(const_cast<ProductTable*>(this), row) : nullptr;
+}
+
+qint64 ProductTable::rowOf(const RowView* view) const
+{
+    if (!view)
+        return -1;
+    for (qint64 i = 0; i < placed_.size(); ++i)
+        if (placed_[i] == view)
+            return first_ + i;
+    if (!delegate_ || tableOf(view) != this)
+        return -1;
+    const qint64 row = delegate_->rowForView(const_cast<ProductTable*>(this), view);
+    return row < count_ ? row : -1;
+}
+
+ProductTable* ProductTable::tableOf(const RowView* view)
+{
+    QWidget* holder = view ? view->parentWidget() : nullptr;
+    if (auto* table = qobject_cast<ProductTable*>(holder))
+        return table;
+    if (auto* shelf = dynamic_cast<Shelf*>(holder))
+        return shelf->table();
+    return nullptr;
 }
 
 void ProductTable::reloadData()
@@ -160,8 +204,6 @@ void ProductTable::placeRows()
         old->hide();
     }
 
-    const bool telling = QAccessible::isActive();
-    QVector<RowView*> arrived;
     for (qint64 r = from; r < to; ++r) {
         RowView* view = rows[r - from];
         if (!view || view == wasPlacedAt(r))
@@ -170,8 +212,6 @@ void ProductTable::placeRows()
             view->setParent(this);
         view->prepareToShow();
         view->setGeometry(0, static_cast<int>(r * rowHeight_), width(), rowHeight_);
-        if (telling && !view->isVisibleTo(this))
-            arrived.push_back(view);
         view->show();
         if (delegate_)
             delegate_->didAddRowView(this, view, r);
@@ -179,14 +219,8 @@ void ProductTable::placeRows()
     placed_ = std::move(rows);
     first_ = from;
     stale_ = false;
-    // A row that leaves is hidden, which Qt tells by itself; one that arrives is a new item of the
-    // list, told once it is in place.
-    if (telling) {
-        for (RowView* view : std::as_const(arrived)) {
-            QAccessibleEvent added(view, QAccessible::ObjectCreated);
-            QAccessible::updateAccessibility(&added);
-        }
-    }
+    // Every row is an item of the list to a reader, placed or not: one that is placed is shown,
+    // which Qt tells by itself.
 }
 
 void ProductTable::layOutPlacedRows()
@@ -262,6 +296,46 @@ void ProductTable::focusInEvent(QFocusEvent* event)
         return;
     }
     focusRow(backwards ? count_ - 1 : 0, event->reason());
+}
+
+int ProductTable::rowsPerPage() const
+{
+    const QWidget* viewport = parentWidget();
+    return std::max(1, (viewport ? viewport->height() : height()) / rowHeight_ - 1);
+}
+
+void ProductTable::keyPressEvent(QKeyEvent* event)
+{
+    const qint64 row = rowHolding(QApplication::focusWidget());
+    if (row < 0 || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    qint64 target = row;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        target = row - 1;
+        break;
+    case Qt::Key_Down:
+        target = row + 1;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = count_ - 1;
+        break;
+    case Qt::Key_PageUp:
+        target = row - rowsPerPage();
+        break;
+    case Qt::Key_PageDown:
+        target = row + rowsPerPage();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    focusRow(std::clamp<qint64>(target, 0, count_ - 1), Qt::OtherFocusReason);
 }
 
 bool ProductTable::event(QEvent* event)

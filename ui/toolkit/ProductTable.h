@@ -24,12 +24,15 @@ public:
     virtual RowView* rowViewForRow(ProductTable* table, qint64 row) = 0;
     virtual void didAddRowView(ProductTable* table, RowView* rowView, qint64 row) = 0;
     virtual QWidget* viewForTableColumn(ProductTable* table, int column, qint64 row) = 0;
+    // The row a view answered by rowViewForRow stands at now, or -1.
+    virtual qint64 rowForView(ProductTable* table, const RowView* rowView) = 0;
 };
 
 // A table of whole-row views with no columns: it asks its data source for the number of rows, is
 // as tall as all of them, and places rowHeight apart from the top only the rows in view and a few
 // beyond, asking its delegate for each one's view and telling it of every row view it adds. It
-// asks again on reloadData and as rows scroll into view. It does not own the row views.
+// asks again on reloadData and as rows scroll into view. It does not own the row views. The focus
+// moves from row to row with Tab, the arrow keys, Home, End, Page Up and Page Down.
 class ProductTable : public QWidget {
     Q_OBJECT
 
@@ -57,6 +60,12 @@ public:
     qint64 numberOfRows() const { return count_; }
     // The view placed for row, or null when the row is out of view.
     RowView* rowView(qint64 row) const;
+    // The view of any row, placed or not (it is not placed for the asking), or null past the end.
+    RowView* rowAt(qint64 row) const;
+    // The row a view of this table's stands at, placed or not; -1 for any other.
+    qint64 rowOf(const RowView* view) const;
+    // The table whose row view this is, placed or waiting on its shelf.
+    static ProductTable* tableOf(const RowView* view);
     // The rows placed now, top to bottom.
     const QVector<QPointer<RowView>>& placedRows() const { return placed_; }
     // Scrolls the enclosing scroll area until row is in view, and places it.
@@ -76,6 +85,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -86,6 +96,7 @@ private:
     void layOutPlacedRows();
     qint64 rowHolding(const QWidget* widget) const;
     void focusRow(qint64 row, Qt::FocusReason reason);
+    int rowsPerPage() const;
     bool focusOutside(bool next);
 
     TableDataSource* dataSource_ = nullptr;

@@ -2,7 +2,10 @@
 
 #include "VisibleText.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QToolTip>
 
 namespace rq {
 
@@ -11,6 +14,7 @@ TextView::TextView(QWidget* parent) : FilledView(parent) { setAttribute(Qt::WA_O
 void TextView::setString(const QString& text)
 {
     text_ = text;
+    fitFont();
     textChanged();
 }
 
@@ -33,9 +37,30 @@ void TextView::textChanged()
 
 void TextView::setTextFont(const QFont& font)
 {
+    givenFont_ = font;
     setFont(font);
+    fitFont();
     elidedFor_ = -1;
     update();
+}
+
+void TextView::setShrinksToWidth(int width)
+{
+    shrinksTo_ = width;
+    fitFont();
+}
+
+void TextView::fitFont()
+{
+    if (shrinksTo_ <= 0 || givenFont_.pixelSize() <= 0)
+        return;
+    constexpr int kSmallest = 9;
+    const int room = shrinksTo_ - 2 * kPadding;
+    QFont fitted = givenFont_;
+    while (fitted.pixelSize() > kSmallest && QFontMetrics(fitted).horizontalAdvance(text_) > room)
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    if (font() != fitted)
+        setFont(fitted);
 }
 
 void TextView::setTextColor(const QColor& colour)
@@ -75,6 +100,17 @@ QString TextView::shownString() const
         elidedFor_ = available;
     }
     return elided_;
+}
+
+bool TextView::event(QEvent* event)
+{
+    // The whole text as a tooltip only where it is cut short.
+    if (event->type() == QEvent::ToolTip && elides_ && shownString() == visible_) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return FilledView::event(event);
 }
 
 void TextView::paintEvent(QPaintEvent*)

@@ -25,12 +25,15 @@ public:
     void setTextColor(const QColor& colour);
     QColor textColor() const { return textColour_; }
     void setEditable(bool editable) { editable_ = editable; }
+    // A text wider than width (from the view's left edge) is drawn in a smaller size of its font, so
+    // that it fits, down to a size still readable; 0: never.
+    void setShrinksToWidth(int width);
     bool isEditable() const { return editable_; }
 
     // On: one line, cut short with an ellipsis where it would run past the view's width, its
     // parent's edge, or under a text view laid above it; control characters and bidirectional controls written out as
-    // escapes (see withVisibleControls), not obeyed. The whole text, so written, is the tooltip and the accessible
-    // name. Off (the default): the string is drawn as given, wrapped at the width.
+    // escapes (see withVisibleControls), not obeyed. The whole text, so written, is the accessible name, and the
+    // tooltip where the text is cut. Off (the default): the string is drawn as given, wrapped at the width.
     void setElidesAndShowsControls(bool on);
     bool elidesAndShowsControls() const { return elides_; }
     // The text as drawn at the current size.
@@ -40,14 +43,19 @@ public:
     static constexpr int kPadding = 5;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int freeWidth() const;
     void textChanged();
 
+    void fitFont();
+
     QString text_;
-    QString visible_;  // text_ with its controls written out, when eliding
+    QString visible_;
+    QFont givenFont_;
+    int shrinksTo_ = 0;  // text_ with its controls written out, when eliding
     QColor textColour_{Qt::black};
     bool editable_ = true;
     bool elides_ = false;
