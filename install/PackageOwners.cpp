@@ -19,6 +19,8 @@ namespace {
 // dpkg's diversions file is a few KiB on any system.
 constexpr std::size_t kMaxDiversionsBytes = 16 * 1024 * 1024;
 constexpr std::size_t kBlockBytes = 256 * 1024;
+// No path is longer; a longer line is nobody's path.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
 struct Diversion {
     std::string from, to, by;  // by is ":" for a local diversion
@@ -86,14 +88,15 @@ std::string packageOf(std::string_view listName)
     return std::string(listName.substr(0, listName.find(':')));
 }
 
-// Calls take(line) for each line of the open file, read a block at a time; false on a read error.
+// Calls take(line) for each line of the open file, read a block at a time; false on a read error. A
+// line longer than any path is passed over, so that the block never grows.
 template <class Take>
 bool forEachLine(int fd, std::string& block, Take take)
 {
-    std::size_t kept = 0;  // the start of a line that the block before ended in
+    std::size_t kept = 0;   // the start of a line that the block before ended in
+    bool skipping = false;  // within a line too long to be a path
+    block.resize(kMaxLineBytes + kBlockBytes);
     while (true) {
-        if (block.size() < kept + kBlockBytes)
-            block.resize(kept + kBlockBytes);
         const ssize_t n = ::read(fd, block.data() + kept, kBlockBytes);
         if (n < 0 && errno == EINTR)
             continue;
@@ -101,6 +104,13 @@ bool forEachLine(int fd, std::string& block, Take take)
             return false;
         const std::size_t end = kept + static_cast<std::size_t>(n);
         std::size_t at = 0;
+        if (skipping) {
+            const void* nl = std::memchr(block.data(), '\n', end);
+            if (!nl && n > 0)
+                continue;
+            skipping = false;
+            at = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - block.data()) + 1 : end;
+        }
         while (at < end) {
             const void* nl = std::memchr(block.data() + at, '\n', end - at);
             if (!nl)
@@ -114,8 +124,12 @@ bool forEachLine(int fd, std::string& block, Take take)
                 take(std::string_view(block.data() + at, end - at));
             return true;
         }
-        std::memmove(block.data(), block.data() + at, end - at);
         kept = end - at;
+        if (kept > kMaxLineBytes) {
+            skipping = true;
+            kept = 0;
+        }
+        std::memmove(block.data(), block.data() + at, kept);
     }
 }
 

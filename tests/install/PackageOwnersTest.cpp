@@ -84,6 +84,15 @@ const OwnerCase kCases[] = {
      },
      {{"/usr/lib/lv2/big.lv2", "big"}, {"/usr/lib/lv2/big.lv2/preset-2741.ttl", "big"}},
      true},
+    {"A line longer than any path is passed over, and the lines after it are read",
+     [](const auto& admin) {
+         writeFile(admin / "info/echo.list",
+                   "/usr/lib/vst/A.so\n/usr/lib/vst/" + std::string(600 * 1000, 'x') +
+                       "\n/usr/lib/vst/B.so\n/usr/lib/vst/" + std::string(100 * 1000, 'y') +
+                       "\n/usr/lib/vst/C.so\n/usr/lib/vst/" + std::string(70 * 1000, 'z'));
+     },
+     {{"/usr/lib/vst/A.so", "echo"}, {"/usr/lib/vst/B.so", "echo"}, {"/usr/lib/vst/C.so", "echo"}},
+     true},
     {"Files other than lists are not read",
      [](const auto& admin) {
          writeFile(admin / "info/echo.md5sums", "0123  usr/lib/vst/Echo.so\n");
