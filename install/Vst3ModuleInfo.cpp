@@ -49,7 +49,6 @@ public:
 
 private:
     struct Frame {
-        bool object = false;
         bool factoryInfo = false;  // the top-level object's "Factory Info"
         std::unordered_set<std::string> keys;
     };
@@ -73,7 +72,7 @@ private:
         const bool factoryInfo = object && pendingFactoryInfo_ && frames_.size() == 1;
         if (!frames_.empty())
             value(std::nullopt);
-        frames_.push_back(Frame{object, factoryInfo, {}});
+        frames_.push_back(Frame{factoryInfo, {}});
         return true;
     }
 
@@ -90,7 +89,7 @@ private:
 
 bool wholeTextIsUtf8(std::string_view text)
 {
-    // Strings are checked by the parser, but comments are not.
+    // Every byte, in texts and in comments alike.
     rapidjson::MemoryStream in(text.data(), text.size());
     struct Discard {
         void Put(char) {}
