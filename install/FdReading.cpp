@@ -1,23 +1,30 @@
 #include "FdReading.h"
 
 #include <cerrno>
+#include <memory>
 #include <unistd.h>
 
 namespace rq {
 
-std::optional<std::string> readToEnd(int fd)
+std::optional<std::string> readToEnd(int fd, std::size_t limit)
 {
+    // On the heap: the caller's stack may be small (a limit the removal engine inherits).
+    constexpr std::size_t kChunk = 64 * 1024;
+    const std::unique_ptr<char[]> buf = std::make_unique<char[]>(kChunk);
     std::string text;
-    char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(fd, buf.get(), kChunk);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return std::nullopt;
         if (n == 0)
             return text;
-        text.append(buf, static_cast<std::size_t>(n));
+        if (static_cast<std::size_t>(n) > limit - text.size()) {
+            errno = EFBIG;
+            return std::nullopt;
+        }
+        text.append(buf.get(), static_cast<std::size_t>(n));
     }
 }
 

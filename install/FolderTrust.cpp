@@ -35,13 +35,14 @@ bool writableByOthers(mode_t mode) { return (mode & (S_IWGRP | S_IWOTH)) != 0; }
 // The directories walked so far, from / down: each one's descriptor, name and mode.
 class Way {
 public:
-    bool start(std::string& why)
+    bool start(FolderTrust& t)
     {
         steps_.clear();
         UniqueFd root(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
         struct stat st {};
         if (!root.valid() || ::fstat(root.get(), &st) != 0) {
-            why = "/ cannot be read";
+            t.problem = kTrustRootUnreadable;
+            t.error = errno;
             return false;
         }
         steps_.push_back({std::move(root), {}, st});
@@ -88,14 +89,17 @@ OpenedFolder openTrustedFolder(const std::filesystem::path& folder, uid_t owner)
     FolderTrust& t = out.trust;
     const auto ownerOk = [owner](uid_t uid) { return uid == 0 || uid == owner; };
     if (!folder.is_absolute()) {
-        t.why = folder.string() + " is not an absolute path";
+        t.problem = kTrustNotAbsolute;
+        t.at = folder.string();
         return out;
     }
     Way way;
-    if (!way.start(t.why))
+    if (!way.start(t))
         return out;
     if (!ownerOk(way.here().st_uid)) {
-        t.why = "/ belongs to user " + std::to_string(way.here().st_uid);
+        t.problem = kTrustOwner;
+        t.at = "/";
+        t.uid = static_cast<long>(way.here().st_uid);
         return out;
     }
     std::deque<std::string> todo = componentsOf(folder.string());
@@ -114,44 +118,54 @@ OpenedFolder openTrustedFolder(const std::filesystem::path& folder, uid_t owner)
         struct stat st {};
         if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
             t.missing = errno == ENOENT;
-            t.why = next + (t.missing ? " does not exist" : " cannot be reached: " + std::string(std::strerror(errno)));
+            t.problem = t.missing ? kTrustMissing : kTrustUnreachable;
+            t.at = next;
+            t.error = t.missing ? 0 : errno;
             return out;
         }
         const mode_t parentMode = way.here().st_mode;
         if (writableByOthers(parentMode) && (!(parentMode & S_ISVTX) || !ownerOk(st.st_uid))) {
-            t.why = "other users can change " + way.path();
+            t.problem = kTrustOthersWrite;
+            t.at = way.path();
             return out;
         }
         if (!ownerOk(st.st_uid)) {
-            t.why = next + " belongs to user " + std::to_string(st.st_uid);
+            t.problem = kTrustOwner;
+            t.at = next;
+            t.uid = static_cast<long>(st.st_uid);
             return out;
         }
         if (S_ISLNK(st.st_mode)) {
             if (++links > kMaxLinks) {
-                t.why = "too many links on the way to " + folder.string();
+                t.problem = kTrustTooManyLinks;
+                t.at = folder.string();
                 return out;
             }
             std::vector<char> target(static_cast<std::size_t>(PATH_MAX) + 1);
             const ssize_t n = ::readlinkat(fd.get(), "", target.data(), target.size() - 1);
             if (n < 0) {
-                t.why = next + " cannot be read";
+                t.problem = kTrustLinkUnreadable;
+                t.at = next;
+                t.error = errno;
                 return out;
             }
             const std::string to(target.data(), static_cast<std::size_t>(n));
             const std::deque<std::string> parts = componentsOf(to);
             todo.insert(todo.begin(), parts.begin(), parts.end());
-            if (!to.empty() && to.front() == '/' && !way.start(t.why))
+            if (!to.empty() && to.front() == '/' && !way.start(t))
                 return out;
             continue;
         }
         if (!S_ISDIR(st.st_mode)) {
-            t.why = next + " is not a folder";
+            t.problem = kTrustNotAFolder;
+            t.at = next;
             return out;
         }
         way.enter(std::move(fd), part, st);
     }
     if (writableByOthers(way.here().st_mode)) {
-        t.why = "other users can change " + way.path();
+        t.problem = kTrustOthersWrite;
+        t.at = way.path();
         return out;
     }
     t.trusted = true;
@@ -162,7 +176,35 @@ OpenedFolder openTrustedFolder(const std::filesystem::path& folder, uid_t owner)
 
 FolderTrust checkFolderTrust(const std::filesystem::path& folder, uid_t owner)
 {
-    return openTrustedFolder(folder, owner).trust;
+    FolderTrust trust = openTrustedFolder(folder, owner).trust;
+    if (trust.problem)
+        trust.why = trustWords(trust.problem, trust.at, trust.uid, trust.error);
+    return trust;
+}
+
+std::string trustWords(const std::string& problem, const std::string& at, long uid, int error)
+{
+    const std::string user = std::to_string(uid);
+    const std::string system = error ? std::string(std::strerror(error)) : std::string("unknown error");
+    if (problem == kTrustNotAbsolute)
+        return at + " is not an absolute path";
+    if (problem == kTrustRootUnreadable)
+        return "/ cannot be read";
+    if (problem == kTrustMissing)
+        return at + " does not exist";
+    if (problem == kTrustUnreachable)
+        return at + " cannot be reached: " + system;
+    if (problem == kTrustOthersWrite)
+        return "other users can change " + at;
+    if (problem == kTrustOwner)
+        return at + " belongs to user " + user;
+    if (problem == kTrustTooManyLinks)
+        return "too many links on the way to " + at;
+    if (problem == kTrustLinkUnreadable)
+        return at + " cannot be read";
+    if (problem == kTrustNotAFolder)
+        return at + " is not a folder";
+    return at.empty() ? problem : problem + ": " + at;
 }
 
 }  // namespace rq

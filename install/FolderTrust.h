@@ -17,8 +17,27 @@ struct FolderTrust {
     bool trusted = false;
     bool missing = false;        // the folder does not exist (nothing to list, nothing to remove)
     std::filesystem::path real;  // its real location, when trusted
-    std::string why;             // why it is not, in plain words
+    // Why it is not: a code (one of kTrust...), the path on the way it concerns, the user who owns
+    // that, the system's error; the same in every language, as the removal engine reports them.
+    const char* problem = nullptr;
+    std::string at;
+    long uid = -1;
+    int error = 0;
+    std::string why;  // the same in plain words (checkFolderTrust alone makes them)
 };
+
+inline constexpr const char* kTrustNotAbsolute = "not-absolute";
+inline constexpr const char* kTrustRootUnreadable = "root-unreadable";
+inline constexpr const char* kTrustMissing = "missing";
+inline constexpr const char* kTrustUnreachable = "unreachable";
+inline constexpr const char* kTrustOthersWrite = "others-write";
+inline constexpr const char* kTrustOwner = "owner";
+inline constexpr const char* kTrustTooManyLinks = "too-many-links";
+inline constexpr const char* kTrustLinkUnreadable = "link-unreadable";
+inline constexpr const char* kTrustNotAFolder = "not-a-folder";
+
+// A trust problem in plain words ("other users can change /x").
+std::string trustWords(const std::string& problem, const std::string& at, long uid, int error);
 
 // The folder reached by walking from / one component at a time, each step opened without following
 // links and checked on the descriptor that the next step starts from, so that nothing can be
@@ -28,6 +47,7 @@ struct OpenedFolder {
     UniqueFd folder;
 };
 
+// The problem, when there is one, is given as its fields alone (no words).
 OpenedFolder openTrustedFolder(const std::filesystem::path& folder, uid_t owner);
 
 FolderTrust checkFolderTrust(const std::filesystem::path& folder, uid_t owner);

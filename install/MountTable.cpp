@@ -1,61 +1,44 @@
 #include "MountTable.h"
 
-#include "FdReading.h"
-#include "UniqueFd.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <cerrno>
+#include <libmount/libmount.h>
+#include <memory>
 
 namespace rq {
 namespace {
 
-// The table writes space, tab, newline and backslash in paths as \ and three octal digits.
-std::string unescaped(const std::string& field)
-{
-    std::string out;
-    out.reserve(field.size());
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size()) {
-            const char a = field[i + 1], b = field[i + 2], c = field[i + 3];
-            if (a >= '0' && a <= '3' && b >= '0' && b <= '7' && c >= '0' && c <= '7') {
-                out.push_back(static_cast<char>((a - '0') * 64 + (b - '0') * 8 + (c - '0')));
-                i += 3;
-                continue;
-            }
-        }
-        out.push_back(field[i]);
-    }
-    return out;
-}
-
-// The fifth field of a line: the mount point.
-std::optional<std::string> mountPointOf(const std::string& line)
-{
-    std::size_t at = 0;
-    for (int field = 0; field < 4; ++field) {
-        at = line.find(' ', at);
-        if (at == std::string::npos)
-            return std::nullopt;
-        ++at;
-    }
-    const std::size_t end = line.find(' ', at);
-    return unescaped(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
-}
+struct TableFree {
+    void operator()(libmnt_table* t) const { mnt_unref_table(t); }
+};
+struct IterFree {
+    void operator()(libmnt_iter* i) const { mnt_free_iter(i); }
+};
 
 }  // namespace
 
-std::optional<MountTable> MountTable::read()
+std::optional<MountTable> MountTable::readFile(const std::string& file, int& error)
 {
-    UniqueFd fd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
-    const std::optional<std::string> text = fd.valid() ? readToEnd(fd.get()) : std::nullopt;
-    if (!text)
+    const std::unique_ptr<libmnt_table, TableFree> table(mnt_new_table());
+    const std::unique_ptr<libmnt_iter, IterFree> iter(mnt_new_iter(MNT_ITER_FORWARD));
+    if (!table || !iter) {
+        error = ENOMEM;
         return std::nullopt;
+    }
+    // A line it cannot read fails the whole table: a mount left out could be one inside a bundle.
+    mnt_table_set_parser_errcb(table.get(), [](libmnt_table*, const char*, int) { return -EINVAL; });
+    if (const int rc = mnt_table_parse_file(table.get(), file.c_str()); rc != 0) {
+        error = rc < 0 ? -rc : EINVAL;
+        return std::nullopt;
+    }
     std::vector<std::string> points;
-    for (const std::string& line : piecesOf(*text, '\n'))
-        if (const auto point = mountPointOf(line))
-            points.push_back(*point);
+    libmnt_fs* fs = nullptr;
+    while (mnt_table_next_fs(table.get(), iter.get(), &fs) == 0)
+        if (const char* target = mnt_fs_get_target(fs))
+            points.emplace_back(target);
     return MountTable(std::move(points));
 }
+
+std::optional<MountTable> MountTable::read(int& error) { return readFile("/proc/self/mountinfo", error); }
 
 std::set<std::string> MountTable::entriesWithMounts(const std::string& folder) const
 {

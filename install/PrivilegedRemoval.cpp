@@ -1,22 +1,11 @@
 #include "PrivilegedRemoval.h"
 
-#include <algorithm>
-#include <unistd.h>
-
 namespace rq {
 namespace {
 
 void logStatus(const LogSink& log, const char* prefix, AuthStatus status)
 {
     log(std::string(prefix) + std::to_string(status));
-}
-
-bool fitsArgumentList(const std::vector<std::string>& paths)
-{
-    std::size_t bytes = 0;
-    for (const std::string& p : paths)
-        bytes += p.size() + 1 + sizeof(char*);
-    return bytes <= argumentListBudget();
 }
 
 // Frees the authorization on every way out of the call that created it.
@@ -51,16 +40,14 @@ RemovalStart startRemoval(const std::vector<std::string>& paths, AuthorizationBa
         return startOf(status, backend.problem());
     }
 
+    // The paths go on the script's standard input, never on a command line, which every user can read.
     std::vector<std::string> arguments{scriptPath};
-    if (fitsArgumentList(paths)) {
-        arguments.insert(arguments.end(), paths.begin(), paths.end());
-    } else {
+    if (!paths.empty())
         arguments.push_back("--paths-on-stdin");
-        channel.input.clear();
-        for (const std::string& p : paths) {
-            channel.input += p;
-            channel.input.push_back('\0');
-        }
+    channel.input.clear();
+    for (const std::string& p : paths) {
+        channel.input += p;
+        channel.input.push_back('\0');
     }
 
     channel.start.reset();
@@ -75,13 +62,6 @@ RemovalStart startRemoval(const std::vector<std::string>& paths, AuthorizationBa
 }
 
 }  // namespace
-
-std::size_t argumentListBudget()
-{
-    // The environment and the tool's own arguments share the kernel's limit; keep well below it.
-    const long max = ::sysconf(_SC_ARG_MAX);
-    return std::min<std::size_t>(1024 * 1024, max > 0 ? static_cast<std::size_t>(max) / 2 : 64 * 1024);
-}
 
 bool removeFilesWithElevatedPrivileges(const std::vector<std::string>& paths, AuthorizationBackend& backend,
                                        const std::string& scriptPath, const LogSink& log, ToolChannel* channel)
@@ -108,12 +88,9 @@ RemovalOutcome removeAndReport(const std::vector<std::string>& paths, Authorizat
     if (channel.tool && channel.tool->readToEnd([&](const char* d, std::size_t n) { reader.feed(d, n); }, watch.wait))
         channel.tool->reap();
     RemovalOutcome outcome = reader.outcome();
-    for (PathOutcome& p : outcome.paths) {
+    for (PathOutcome& p : outcome.paths)
         if (p.kind == PathOutcome::Kind::Unreported)
-            p.why = "the removal ended before it said what became of it";
-        if (p.remains())
-            log("Not removed: " + p.path + " (" + p.why + ")");
-    }
+            p.cause.reason = reason::kUnreported;
     return outcome;
 }
 

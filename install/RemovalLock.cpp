@@ -1,35 +1,76 @@
 #include "RemovalLock.h"
 
+#include "PluginFolderPaths.h"
+#include "RemovalReport.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace rq {
 namespace {
 
-struct Place {
-    std::string parent;
-    std::string name;
-};
+constexpr const char* kOwnFolderLock = ".remove-quorvane.lock";
 
-bool ownedDirectory(const std::string& path, uid_t owner)
+bool privateTo(const struct stat& st, uid_t owner) { return st.st_uid == owner && (st.st_mode & 077) == 0; }
+
+// A folder, not a link, that only owner can open.
+bool privateFolderAt(const std::string& path, uid_t owner)
 {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == owner && (st.st_mode & 077) == 0;
+    return !path.empty() && path.front() == '/' && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           privateTo(st, owner);
 }
 
-Place placeFor(uid_t owner)
+// Opens the private folder path for flock, making it (mode 0700) when make; none, with error, when
+// it is missing, cannot be made or may be opened by others.
+UniqueFd openPrivateFolder(const std::string& path, uid_t owner, bool make, int& error)
 {
-    if (owner == 0)
-        return {"/run", "remove-quorvane"};
-    const std::string runtime = "/run/user/" + std::to_string(owner);
-    if (ownedDirectory(runtime, owner))
-        return {runtime, "remove-quorvane"};
-    return {"/tmp", "remove-quorvane-" + std::to_string(owner)};
+    if (make && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = errno;
+        return {};
+    }
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+        error = errno;
+        return {};
+    }
+    if (!privateTo(st, owner)) {
+        error = EPERM;
+        return {};
+    }
+    return fd;
+}
+
+// Opens, making it once, the lock file name in folder; none, with error, when it cannot.
+UniqueFd openLockFile(int folder, const std::string& name, uid_t owner, int& error)
+{
+    UniqueFd fd(::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+        error = errno;
+        return {};
+    }
+    if (!S_ISREG(st.st_mode) || !privateTo(st, owner)) {
+        error = EPERM;
+        return {};
+    }
+    return fd;
+}
+
+std::string runtimeFolder(uid_t owner)
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && privateFolderAt(runtime, owner))
+        return runtime;
+    const std::string standard = "/run/user/" + std::to_string(owner);
+    return privateFolderAt(standard, owner) ? standard : std::string();
 }
 
 std::string keyOf(const struct stat& folder)
@@ -38,103 +79,157 @@ std::string keyOf(const struct stat& folder)
            std::to_string(static_cast<unsigned long long>(folder.st_ino)) + ".lock";
 }
 
-enum class Attempt { Taken, Busy, Again, Failed };
-
 }  // namespace
 
 std::string RemovalLock::lockFolder(uid_t owner)
 {
-    const Place place = placeFor(owner);
-    return place.parent + "/" + place.name;
+    if (owner == 0)
+        return generated::kLockFolder;
+    const std::string runtime = runtimeFolder(owner);
+    return runtime.empty() ? std::string() : runtime + "/remove-quorvane";
 }
 
-std::optional<RemovalLock> RemovalLock::take(const std::vector<struct stat>& folders, uid_t owner,
-                                             std::chrono::milliseconds wait, std::string& why)
+std::optional<RemovalLock> RemovalLock::take(const std::vector<Folder>& folders, uid_t owner,
+                                             std::chrono::milliseconds wait, Refusal& why)
 {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    RemovalLock lock;
+    const auto refuse = [&why](int error, std::string at) {
+        why = {reason::kLock, error, std::move(at)};
+        return std::nullopt;
+    };
+    // Holds fd with flock(how), waiting for a removal that holds it until the deadline.
+    const auto hold = [&](UniqueFd fd, int how, const std::string& at) -> bool {
+        for (;;) {
+            if (::flock(fd.get(), how | LOCK_NB) == 0) {
+                lock.held_.push_back(std::move(fd));
+                return true;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                why = {reason::kLock, errno, at};
+                return false;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                why = {reason::kBusy, 0, {}};
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+
+    const std::string place = lockFolder(owner);
+    if (place.empty()) {
+        // In each plug-in folder of the user's own, in the order of their identities.
+        std::vector<Folder> sorted = folders;
+        std::sort(sorted.begin(), sorted.end(), [](const Folder& a, const Folder& b) {
+            return std::tie(a.st.st_dev, a.st.st_ino) < std::tie(b.st.st_dev, b.st.st_ino);
+        });
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (i > 0 && sorted[i].st.st_dev == sorted[i - 1].st.st_dev &&
+                sorted[i].st.st_ino == sorted[i - 1].st.st_ino)
+                continue;
+            UniqueFd folder(::openat(sorted[i].fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            int error = errno;
+            UniqueFd file = folder.valid() ? openLockFile(folder.get(), kOwnFolderLock, owner, error) : UniqueFd();
+            if (!file.valid())
+                return refuse(error, kOwnFolderLock);
+            if (!hold(std::move(file), LOCK_EX, kOwnFolderLock))
+                return std::nullopt;
+        }
+        return lock;
+    }
+
     std::vector<std::string> keys;
-    for (const struct stat& st : folders)
-        keys.push_back(keyOf(st));
+    for (const Folder& f : folders)
+        keys.push_back(keyOf(f.st));
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
 
-    const Place place = placeFor(owner);
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    RemovalLock lock;
-    lock.folderName_ = place.name;
-    lock.parent_.reset(::open(place.parent.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!lock.parent_.valid()) {
-        why = "the lock folder " + place.parent + " cannot be opened: " + std::strerror(errno);
-        return std::nullopt;
+    // Root's second lock folder, when there is one, is held shared by every removal, so that one
+    // that cannot make the first holds it alone; it is made the first time it is needed.
+    int error = 0;
+    UniqueFd second = owner == 0 ? openPrivateFolder(generated::kLockFallback, 0, false, error) : UniqueFd();
+    const bool secondHeld = second.valid();
+    UniqueFd folder = openPrivateFolder(place, owner, true, error);
+    if (!folder.valid()) {
+        const int firstError = error;
+        if (!second.valid() && owner == 0)
+            second = openPrivateFolder(generated::kLockFallback, 0, true, error);
+        if (!second.valid())
+            return refuse(firstError, place);
+        if (!hold(std::move(second), LOCK_EX, generated::kLockFallback))
+            return std::nullopt;
+        // Made meanwhile by a removal that now holds it: the two would not keep apart.
+        if (::access(place.c_str(), F_OK) == 0) {
+            lock.held_.clear();
+            return take(folders,
+                        owner,
+                        std::chrono::duration_cast<std::chrono::milliseconds>(std::max(
+                            deadline - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration::zero())),
+                        why);
+        }
+        return lock;
     }
-
-    const auto failed = [&why](std::string text) {
-        why = std::move(text);
-        return Attempt::Failed;
-    };
-    // One attempt at one key: the lock folder may be deleted by the removal that just let go, and a
-    // lock file deleted after another removal opened it, so both are checked once the lock is held.
-    const auto attempt = [&](const std::string& key, Held& held) {
-        if (::mkdirat(lock.parent_.get(), place.name.c_str(), 0700) != 0 && errno != EEXIST)
-            return failed(lockFolder(owner) + " cannot be made: " + std::strerror(errno));
-        UniqueFd folder(
-            ::openat(lock.parent_.get(), place.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!folder.valid())
-            return errno == ENOENT ? Attempt::Again
-                                   : failed(lockFolder(owner) + " cannot be opened: " + std::strerror(errno));
-        struct stat st {};
-        if (::fstat(folder.get(), &st) != 0 || st.st_uid != owner || (st.st_mode & 077) != 0)
-            return failed(lockFolder(owner) + " may be opened by other users");
-        UniqueFd file(
-            ::openat(folder.get(), key.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-        if (!file.valid())
-            return errno == ENOENT ? Attempt::Again
-                                   : failed("the lock cannot be made: " + std::string(std::strerror(errno)));
-        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
-            return errno == EWOULDBLOCK ? Attempt::Busy
-                                        : failed("the lock cannot be taken: " + std::string(std::strerror(errno)));
-        struct stat mine {};
-        struct stat named {};
-        if (::fstat(file.get(), &mine) != 0 || !S_ISREG(mine.st_mode) || mine.st_uid != owner)
-            return failed("the lock " + lockFolder(owner) + "/" + key + " is not a plain file of its own");
-        if (::fstatat(folder.get(), key.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_ino != mine.st_ino ||
-            named.st_dev != mine.st_dev)
-            return Attempt::Again;
-        held.file = std::move(file);
-        held.name = key;
-        lock.folder_ = std::move(folder);
-        return Attempt::Taken;
-    };
-
+    if (secondHeld && !hold(std::move(second), LOCK_SH, generated::kLockFallback))
+        return std::nullopt;
+    UniqueFd shared(::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!shared.valid() || !hold(std::move(shared), LOCK_SH, place))
+        return std::nullopt;
+    // The second folder made meanwhile by a removal that could not make this one: wait for it.
+    if (!secondHeld && owner == 0) {
+        UniqueFd made = openPrivateFolder(generated::kLockFallback, 0, false, error);
+        if (made.valid() && !hold(std::move(made), LOCK_SH, generated::kLockFallback))
+            return std::nullopt;
+    }
     for (const std::string& key : keys) {
         for (;;) {
-            Held held;
-            const Attempt a = attempt(key, held);
-            if (a == Attempt::Taken) {
-                lock.held_.push_back(std::move(held));
+            UniqueFd file = openLockFile(folder.get(), key, owner, error);
+            if (!file.valid()) {
+                // No room for a lock file (its file system may be filled by others): the whole
+                // folder is held instead, by this removal alone.
+                lock.releaseKeys(folder.get());
+                lock.held_.pop_back();  // the folder, held shared
+                if (!hold(std::move(folder), LOCK_EX, place))
+                    return std::nullopt;
+                return lock;
+            }
+            const int fd = file.get();
+            if (!hold(std::move(file), LOCK_EX, place + "/" + key)) {
+                lock.releaseKeys(folder.get());
+                return std::nullopt;
+            }
+            lock.keys_.push_back(std::move(lock.held_.back()));
+            lock.held_.pop_back();
+            // The removal that held it deletes it as it lets go: the name must still be this file.
+            struct stat mine {};
+            struct stat named {};
+            if (::fstat(fd, &mine) == 0 && ::fstatat(folder.get(), key.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                mine.st_ino == named.st_ino && mine.st_dev == named.st_dev) {
+                lock.keyNames_.push_back(key);
                 break;
             }
-            if (a == Attempt::Failed)
-                return std::nullopt;
-            if (std::chrono::steady_clock::now() >= deadline) {
-                why = "another removal is still running";
-                return std::nullopt;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(a == Attempt::Busy ? 20 : 1));
+            lock.keys_.pop_back();
         }
     }
+    lock.folder_ = std::move(folder);
     return lock;
+}
+
+void RemovalLock::releaseKeys(int folder)
+{
+    // Deleted while still held, so a removal that opened one meanwhile sees it gone and opens anew.
+    for (std::size_t i = keyNames_.size(); i-- > 0;) {
+        ::unlinkat(folder, keyNames_[i].c_str(), 0);
+        keys_[i].reset();
+    }
+    keys_.clear();
+    keyNames_.clear();
 }
 
 RemovalLock::~RemovalLock()
 {
-    // Deleted while still held, so a removal that opened it meanwhile sees it gone and opens anew.
-    for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
-        if (folder_.valid())
-            ::unlinkat(folder_.get(), it->name.c_str(), 0);
-        it->file.reset();
-    }
-    if (parent_.valid() && !held_.empty())
-        ::unlinkat(parent_.get(), folderName_.c_str(), AT_REMOVEDIR);
+    if (folder_.valid())
+        releaseKeys(folder_.get());
 }
 
 }  // namespace rq

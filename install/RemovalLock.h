@@ -10,17 +10,36 @@
 
 namespace rq {
 
-// One removal at a time in a plug-in folder. The lock is a file named by the folder's device and
-// inode in a folder that only the user the removal runs as can open (/run/remove-quorvane for
-// root), opened without following links, so no other user can hold it, delay a removal or time it.
-// It is deleted again when released, and nothing is left behind.
+// One removal at a time in a plug-in folder, held with flock(2), so that the kernel lets go the
+// moment a removal ends, however it ends. A folder's lock is a file named by the folder's device and
+// inode in a folder that only the user the removal runs as can open or make: for root the engine's
+// own folder under /run, made once; for another user one in their runtime folder
+// ($XDG_RUNTIME_DIR), never in /tmp. So no other user can hold a lock, delay a removal or time it.
+// The lock file is deleted again as it is let go; where one cannot be made (a file system whose
+// room others may fill), the lock folder itself is held instead, by that removal alone, and where
+// root's lock folder cannot be made, a second one (made the first time that happens, and held
+// shared by every removal once it is there) serves the same way. A user without a runtime folder locks in a hidden file
+// of their own in each of their own plug-in folders.
 class RemovalLock {
 public:
+    // A plug-in folder to lock: its identity and a descriptor of it.
+    struct Folder {
+        struct stat st;
+        int fd;
+    };
+    // Why no lock: reason::kBusy (another removal held one past the wait) or reason::kLock (error,
+    // on at).
+    struct Refusal {
+        const char* reason = nullptr;
+        int error = 0;
+        std::string at;
+    };
+
     // Takes the locks of the given folders (in one order, so two removals never wait on each
-    // other), waiting at most wait for a removal that holds one. None, with why, when it could not.
-    static std::optional<RemovalLock> take(const std::vector<struct stat>& folders, uid_t owner,
-                                           std::chrono::milliseconds wait, std::string& why);
-    // Where the locks of owner's removals live.
+    // other), waiting at most wait for a removal that holds one.
+    static std::optional<RemovalLock> take(const std::vector<Folder>& folders, uid_t owner,
+                                           std::chrono::milliseconds wait, Refusal& why);
+    // Where the locks of owner's removals live (empty: in each plug-in folder).
     static std::string lockFolder(uid_t owner);
 
     RemovalLock(RemovalLock&&) noexcept = default;
@@ -29,14 +48,12 @@ public:
 
 private:
     RemovalLock() = default;
-    struct Held {
-        UniqueFd file;
-        std::string name;
-    };
-    UniqueFd parent_;  // the folder that holds the lock folder
-    std::string folderName_;
-    UniqueFd folder_;
-    std::vector<Held> held_;
+    void releaseKeys(int folder);
+
+    std::vector<UniqueFd> held_;  // folders held, shared or alone, and lock files of one's own folders
+    std::vector<UniqueFd> keys_;  // lock files named by a folder, deleted as they are let go
+    std::vector<std::string> keyNames_;
+    UniqueFd folder_;  // where they are
 };
 
 }  // namespace rq

@@ -2,86 +2,13 @@
 
 #include "EntryReads.h"
 #include "FolderTrust.h"
-#include "FourCharCode.h"
 #include "InfoPlist.h"
+#include "MakerRule.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
-#include <set>
 
 namespace rq {
-namespace {
-
-// The organisation a bundle identifier names: its first two dot-separated labels, in lower case.
-std::optional<std::string> organisationOf(const std::optional<std::string>& identifier)
-{
-    if (!identifier)
-        return std::nullopt;
-    const std::size_t first = identifier->find('.');
-    if (first == 0 || first == std::string::npos || first + 1 >= identifier->size())
-        return std::nullopt;
-    const std::size_t second = identifier->find('.', first + 1);
-    std::string org = identifier->substr(0, second);
-    if (org.size() == first + 1)
-        return std::nullopt;
-    std::transform(
-        org.begin(), org.end(), org.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return org;
-}
-
-std::string codeText(std::uint32_t code)
-{
-    char text[5];
-    IntToCharCode(code, text);
-    return text;
-}
-
-// The shared Components folder holds every maker's components: a same-named one that is
-// positively another maker's is not the product's.
-class MakerCheck {
-public:
-    MakerCheck(FolderIndex& components, std::optional<std::string> makerOrganisation)
-        : organisation_(std::move(makerOrganisation))
-    {
-        if (!organisation_)
-            return;
-        components.readAll();
-        for (std::size_t i = 0; i < components.size(); ++i) {
-            if (organisationOf(components.facts(i).identifier) == organisation_) {
-                const std::vector<std::uint32_t>& codes = components.manufacturers(i);
-                codes_.insert(codes.begin(), codes.end());
-            }
-        }
-    }
-
-    // Why the entry is another maker's, or empty when it may be the product's own.
-    std::string otherMaker(FolderIndex& components, std::size_t at) const
-    {
-        if (!organisation_)
-            return {};
-        const EntryFacts& entry = components.facts(at);
-        const std::optional<std::string> org = organisationOf(entry.identifier);
-        if (org && *org != *organisation_)
-            return "another maker's component: " + *entry.identifier;
-        if (org || codes_.empty())
-            return {};
-        const std::vector<std::uint32_t>& codes = components.manufacturers(at);
-        if (codes.empty())
-            return {};
-        for (const std::uint32_t code : codes)
-            if (codes_.count(code))
-                return {};
-        return "another maker's component: manufacturer code '" + codeText(codes.front()) + "'";
-    }
-
-private:
-    std::optional<std::string> organisation_;
-    std::set<std::uint32_t> codes_;  // what the maker's own components carry
-};
-
-}  // namespace
 
 RemovalPlan planRemoval(const std::vector<std::string>& names, const std::vector<std::optional<ListedEntry>>& listed,
                         PlanSources& sources)
@@ -124,8 +51,11 @@ RemovalPlan planRemoval(const std::vector<std::string>& names, const std::vector
     const auto take = [&](ProductPlan& product, std::size_t folder, const std::filesystem::path& found) {
         if (sources.unsafe[folder].empty())
             product.paths.push_back(found.string());
-        else
-            product.kept.push_back({found.string(), sources.unsafe[folder], true});
+        else {
+            Cause cause;
+            cause.words = sources.unsafe[folder];
+            product.kept.push_back({found.string(), std::move(cause), true});
+        }
     };
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
@@ -142,12 +72,12 @@ RemovalPlan planRemoval(const std::vector<std::string>& names, const std::vector
             // Looks on past another maker's component for the product's own, in listing order; with
             // the maker unknown nothing is dropped, so the first match is read and no more.
             for (const std::size_t at : org ? components.allWith(name) : std::vector<std::size_t>{*first}) {
-                const std::string why = maker.otherMaker(components, at);
-                if (why.empty()) {
+                const std::optional<Cause> why = maker.otherMaker(components, at);
+                if (!why) {
                     take(product, 2, components.entry(at));
                     break;
                 }
-                product.kept.push_back({components.entry(at).string(), why, false});
+                product.kept.push_back({components.entry(at).string(), *why, false});
             }
         }
         plan.paths.insert(plan.paths.end(), product.paths.begin(), product.paths.end());

@@ -2,6 +2,7 @@
 
 #include "FolderIndex.h"
 #include "PluginFolders.h"
+#include "RemovalReport.h"
 
 #include <array>
 #include <cstddef>
@@ -14,7 +15,7 @@ namespace rq {
 // A bundle that was found but is left where it is, and why.
 struct KeptPath {
     std::string path;
-    std::string why;
+    Cause cause;
     bool refused = true;  // left for safety, so the window names it again once the removal is over
 };
 

@@ -7,6 +7,62 @@
 
 namespace rq {
 
+// Why a path stays, in the fields the removal engine reports: no words, only what a program can
+// read back the same in every language. The window makes the words (ui/RemovalText).
+namespace reason {
+inline constexpr const char* kNotAbsolute = "not-absolute";         // not an absolute path
+inline constexpr const char* kNotInFolder = "not-in-folder";        // not directly inside a plug-in folder
+inline constexpr const char* kNotBundleName = "not-bundle-name";    // ".", "..", a staging folder's name
+inline constexpr const char* kUnsafeFolder = "unsafe-folder";       // see Cause::trust
+inline constexpr const char* kBusy = "busy";                        // another removal holds the lock
+inline constexpr const char* kLock = "lock";                        // the lock could not be taken (error, detail)
+inline constexpr const char* kMounted = "mounted";                  // another file system at or inside it
+inline constexpr const char* kMountTable = "mount-table";           // the mount table could not be read
+inline constexpr const char* kOtherMaker = "other-maker";           // detail: the component's identifier
+inline constexpr const char* kOtherMakerCode = "other-maker-code";  // detail: its manufacturer code
+inline constexpr const char* kNoProduct = "no-product";             // no bundle of the maker carries its name
+inline constexpr const char* kNotMoved = "not-moved";               // no staging folder could be made (error)
+inline constexpr const char* kEndless = "endless";                  // entries kept appearing in it
+inline constexpr const char* kNoMemory = "no-memory";               // the engine ran out of memory
+inline constexpr const char* kInput = "input";                      // the paths could not be read (error)
+inline constexpr const char* kUnreported = "unreported";            // the report ended before it said
+}  // namespace reason
+
+// Where a field was cut at its bound: left bytes were left out at offset at.
+struct Cut {
+    std::size_t at = 0;
+    std::size_t left = 0;
+    bool any() const { return left > 0; }
+    bool operator==(const Cut&) const = default;
+};
+
+struct Cause {
+    std::string reason;    // one of the codes above; empty when the system's error says it all
+    std::string error;     // the system's error by name ("EPERM")
+    std::string entry;     // the entry inside the bundle where it stopped; empty: the bundle itself
+    std::string detail;    // what the reason names: an identifier, a code, a folder
+    std::string trust;     // for an unsafe folder, what is wrong on the way to it (FolderTrust's codes)
+    long uid = -1;         // the user a trust problem names
+    std::string words;     // a reason already in words, made in the program (the planning's)
+    bool partly = false;   // some of it was deleted
+    bool putBack = false;  // after that it went back to its own name in its folder
+    bool inPlace = false;  // it was deleted where it stands (it cannot be moved in one step)
+    bool locked = false;   // the entry carries an immutable or append-only flag
+    Cut entryCut, detailCut;
+    bool lineCut = false;  // the report's line was longer than the program reads, and was cut
+
+    bool operator==(const Cause&) const = default;
+};
+
+// A cause of a reason and, when given, the system's error by name.
+inline Cause because(const char* why, std::string error = {})
+{
+    Cause cause;
+    cause.reason = why;
+    cause.error = std::move(error);
+    return cause;
+}
+
 // What became of one path handed to the removal script.
 struct PathOutcome {
     enum class Kind {
@@ -18,7 +74,7 @@ struct PathOutcome {
     };
     std::string path;
     Kind kind = Kind::Unreported;
-    std::string why;
+    Cause cause;
     std::string where;  // where it lies now, when that is not its own path (a hidden staging folder)
 
     // Whether the bundle may still be on disk.
@@ -62,12 +118,19 @@ struct RemovalOutcome {
     static RemovalOutcome notStarted(RemovalStart::Kind why, std::string problem = {});
 };
 
-// One line of the removal's report: KIND<TAB>PATH, then <TAB>WHY and <TAB>WHERE when there are any,
-// with a backslash, tab or newline in a field written \\, \t or \n, so that any name stays one line.
+// One line of the removal's report: KIND<TAB>PATH, then a field for each part of the cause that is
+// there (<TAB>KEY=VALUE, or <TAB>FLAG for a flag), and <TAB>where=WHERE when it lies elsewhere. A
+// backslash, tab or newline in a value is written \\, \t or \n, so that any name stays on one line;
+// a value the engine makes is cut at kFieldBound bytes, and KEY-cut=AT:LEFT says where and how much.
 // Kinds: removed, absent, refused, failed, and earlier-removed or earlier-failed for what an
-// interrupted removal left.
-std::string reportLine(const char* kind, const std::string& path, const std::string& why = {},
+// interrupted removal left; "stopped" with a cause and no path refuses every path not reported
+// yet, and "finished" ends the report. A reader passes over kinds, keys and flags it does not know.
+std::string reportLine(const char* kind, const std::string& path, const Cause& cause = {},
                        const std::string& where = {});
+std::string stoppedLine(const Cause& cause);
+
+// The longest value a report field carries (the path, which the caller gave, is never cut).
+inline constexpr std::size_t kFieldBound = 4096;
 
 // Told of each path the moment the removal has settled it, so a window can show the removal as it goes.
 using PathProgress = std::function<void(const PathOutcome& settled)>;
@@ -89,6 +152,8 @@ private:
     std::vector<PathOutcome> earlier_;
     std::unordered_multimap<std::string, std::size_t> unsettled_;  // path -> index, until reported
     std::string partial_;
+    std::size_t lineLimit_ = 0;
+    bool lineCut_ = false;  // the line being read is longer than lineLimit_
     bool finished_ = false;
     PathProgress progress_;
 };

@@ -28,10 +28,10 @@ std::vector<Remaining> whatRemains(const RemovalPlan& plan, const RemovalOutcome
     std::vector<Remaining> left;
     const auto place = [&](const std::string& product,
                            const std::string& path,
-                           const std::string& why,
+                           const Cause& cause,
                            const std::string& where,
                            bool reported) {
-        Remaining r{Remaining::Place::NotListed, product, path, why, where, false};
+        Remaining r{Remaining::Place::NotListed, product, path, cause, where, false};
         if (!where.empty())
             r.place = Remaining::Place::Hidden;
         else if (!reported && !exists(path))
@@ -44,7 +44,7 @@ std::vector<Remaining> whatRemains(const RemovalPlan& plan, const RemovalOutcome
         bool ownLeft = false;
         for (const KeptPath& kept : product.kept) {
             if (kept.refused) {
-                place(product.name, kept.path, kept.why, {}, true);
+                place(product.name, kept.path, kept.cause, {}, true);
                 ownLeft = true;
             }
         }
@@ -53,7 +53,7 @@ std::vector<Remaining> whatRemains(const RemovalPlan& plan, const RemovalOutcome
             if (it == outcomes.end() || !it->second->remains())
                 continue;
             const PathOutcome& p = *it->second;
-            place(product.name, path, p.why, p.where, p.kind != PathOutcome::Kind::Unreported);
+            place(product.name, path, p.cause, p.where, p.kind != PathOutcome::Kind::Unreported);
             ownLeft = true;
         }
         if (ownLeft || !listedNames.count(product.name))
@@ -61,14 +61,17 @@ std::vector<Remaining> whatRemains(const RemovalPlan& plan, const RemovalOutcome
         // Listed again though none of its own went astray: another VST bundle carries its name.
         for (const ListedBundle& b : outcome.installedAfter)
             if (b.name == product.name)
-                left.push_back(
-                    {Remaining::Place::SameName, product.name, b.path, "another bundle of that name", {}, false});
+                left.push_back({Remaining::Place::SameName, product.name, b.path, {}, {}, false});
     }
     for (const PathOutcome& p : outcome.earlier) {
         if (p.kind == PathOutcome::Kind::Removed)
             continue;
-        Remaining r{
-            p.where.empty() ? Remaining::Place::NotListed : Remaining::Place::Hidden, {}, p.path, p.why, p.where, true};
+        Remaining r{p.where.empty() ? Remaining::Place::NotListed : Remaining::Place::Hidden,
+                    {},
+                    p.path,
+                    p.cause,
+                    p.where,
+                    true};
         if (r.place == Remaining::Place::NotListed && listedPaths.count(p.path))
             r.place = Remaining::Place::ListedAgain;
         left.push_back(std::move(r));

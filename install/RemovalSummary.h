@@ -21,7 +21,7 @@ struct Remaining {
     Place place = Place::NotListed;
     std::string product;  // exact bytes of its name
     std::string path;
-    std::string why;
+    Cause cause;
     std::string where;     // for Hidden
     bool earlier = false;  // left by an interrupted removal, not asked for now
 };

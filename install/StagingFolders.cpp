@@ -2,8 +2,13 @@
 
 #include "FolderNames.h"
 
+#include <atomic>
+#include <cerrno>
+#include <ctime>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace rq {
 namespace {
@@ -25,6 +30,59 @@ bool isStagingFolder(int folder, const dirent* e)
 }  // namespace
 
 bool isStagingName(std::string_view name) { return name.starts_with(kStagingPrefix); }
+
+bool isStuckName(std::string_view name) { return name.starts_with(kStuckPrefix); }
+
+bool isRemovalsOwnName(std::string_view name)
+{
+    return name.starts_with(".removeProduct-") || name == ".remove-quorvane.lock";
+}
+
+std::string randomName(const char* prefix)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[8] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        static std::atomic<unsigned long> counter{0};
+        const unsigned long seed = static_cast<unsigned long>(::getpid()) * 1000003UL ^
+                                   static_cast<unsigned long>(::time(nullptr)) ^ (counter++ << 40);
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(seed >> (i * 7));
+    }
+    std::string s = prefix;
+    for (const unsigned char b : bytes)
+        s.push_back(kLetters[b % (sizeof kLetters - 1)]);
+    return s;
+}
+
+int moveWithoutReplacing(int fromFolder, const std::string& name, int toFolder)
+{
+    if (::renameat2(fromFolder, name.c_str(), toFolder, name.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    return errno == EINVAL ? moveByTakingTheName(fromFolder, name, toFolder) : errno;
+}
+
+int moveByTakingTheName(int fromFolder, const std::string& name, int toFolder)
+{
+    struct stat st {};
+    if (::fstatat(fromFolder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode)) {
+        // A second name for the file, which fails where the name is taken; then the first goes.
+        if (::linkat(fromFolder, name.c_str(), toFolder, name.c_str(), 0) != 0)
+            return errno;
+        return ::unlinkat(fromFolder, name.c_str(), 0) == 0 ? 0 : errno;
+    }
+    // An empty folder of the name, made here and so taken; renaming a folder replaces only an
+    // empty one, and something put into it meanwhile makes the rename fail.
+    if (::mkdirat(toFolder, name.c_str(), 0700) != 0)
+        return errno;
+    if (::renameat(fromFolder, name.c_str(), toFolder, name.c_str()) == 0)
+        return 0;
+    const int error = errno == ENOTEMPTY ? EEXIST : errno;
+    ::unlinkat(toFolder, name.c_str(), AT_REMOVEDIR);
+    return error;
+}
 
 std::size_t bundlesLeftByInterruptedRemovals(const PluginFolders& folders)
 {

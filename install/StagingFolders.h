@@ -3,6 +3,7 @@
 #include "PluginFolders.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace rq {
@@ -11,10 +12,29 @@ namespace rq {
 // folder and deletes it there; one that was interrupted leaves such a folder behind, which the next
 // removal finishes.
 inline constexpr const char* kStagingPrefix = ".removeProduct-staging.";
+// A bundle that could be neither deleted nor put back (its name was taken meanwhile) waits in a
+// folder of its own of this prefix, beside a record of what stopped it: it is named once, and again
+// only when what stops it changes; each removal tries it again.
+inline constexpr const char* kStuckPrefix = ".removeProduct-stuck.";
+inline constexpr const char* kStuckRecord = ".removeProduct-record";
 
 bool isStagingName(std::string_view name);
+bool isStuckName(std::string_view name);
+// Whether a plug-in folder's entry is the removal's own (a staging or stuck folder, a lock), never a bundle.
+bool isRemovalsOwnName(std::string_view name);
 
 // How many bundles interrupted removals left waiting in the three folders' staging folders.
 std::size_t bundlesLeftByInterruptedRemovals(const PluginFolders& folders);
+
+// A fresh name of prefix followed by random letters.
+std::string randomName(const char* prefix);
+
+// Moves the entry name from one folder to another under the same name, never replacing what is
+// there: 0, or the system's error (EEXIST when the name is taken).
+int moveWithoutReplacing(int fromFolder, const std::string& name, int toFolder);
+// The same for a file system that cannot rename without replacing (no RENAME_NOREPLACE): the name
+// is taken first (a folder made in its place, or a hard link to the file), so that what another
+// process put there meanwhile is never replaced.
+int moveByTakingTheName(int fromFolder, const std::string& name, int toFolder);
 
 }  // namespace rq

@@ -2,18 +2,23 @@
 
 #include "UniqueFd.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-#include <vector>
 
 namespace rq {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 bool locked(int dirfd, const char* name, int flags)
 {
@@ -48,160 +53,347 @@ int openFolderBelow(int dirfd, const char* name, dev_t device)
     return fd.release();
 }
 
-// One folder being emptied, and the folders inside it still to go.
+// The deleted-last entries as names, at most 64 of them (one bit each in a mask).
+struct LastEntries {
+    std::vector<std::vector<std::string>> parts;
+
+    explicit LastEntries(const std::vector<std::string>& paths)
+    {
+        for (const std::string& path : paths) {
+            if (parts.size() == 64)
+                break;
+            std::vector<std::string> names;
+            std::size_t at = 0;
+            while (at <= path.size()) {
+                const std::size_t slash = std::min(path.find('/', at), path.size());
+                if (slash > at)
+                    names.push_back(path.substr(at, slash - at));
+                at = slash + 1;
+            }
+            if (!names.empty())
+                parts.push_back(std::move(names));
+        }
+    }
+    std::uint64_t all() const { return parts.size() == 64 ? ~0ULL : (1ULL << parts.size()) - 1; }
+    // Of those in mask, the ones whose entry name is, in a folder depth levels below the top.
+    std::uint64_t endingIn(std::uint64_t mask, std::size_t depth, const char* name) const
+    {
+        std::uint64_t found = 0;
+        for (std::size_t i = 0; mask >> i; ++i)
+            if ((mask >> i & 1) && parts[i].size() == depth + 1 && parts[i][depth] == name)
+                found |= 1ULL << i;
+        return found;
+    }
+    // Of those in mask, the ones that lie below the folder name, in a folder depth levels below the top.
+    std::uint64_t below(std::uint64_t mask, std::size_t depth, const char* name) const
+    {
+        std::uint64_t found = 0;
+        for (std::size_t i = 0; mask >> i; ++i)
+            if ((mask >> i & 1) && parts[i].size() > depth + 1 && parts[i][depth] == name)
+                found |= 1ULL << i;
+        return found;
+    }
+};
+
+// One folder being emptied: its descriptor and its name, nothing that grows with the depth. The
+// folders found in it and still to go wait in the walk's one list of names.
 struct Frame {
     UniqueFd fd;
-    std::string name;  // in the frame below, or in the starting folder
-    std::string path;  // relative to the starting folder
-    std::vector<std::string> folders;
-    bool exhausted = false;  // the last read returned less than it could have
-    int rereads = 0;
+    std::string name;               // in the frame below, or in the starting folder
+    std::size_t pendingFrom = 0;    // where its folders still to go begin in the list
+    std::uint64_t lastBelow = 0;    // deleted-last entries in it or below it
+    std::uint64_t lastHere = 0;     // deleted-last entries left in it
+    bool ended = false;             // read to the end, as far as the last read tells
+    bool shortMayEnd = true;        // a short read is taken for the end, until the folder shows otherwise
+    bool holdsLast = false;         // a deleted-last entry is left in it or below it
+    std::size_t deletedBefore = 0;  // the walk's count when the present pass over it began
+};
+
+// A folder that keeps a deleted-last entry: kept open until the end, its depth telling which of
+// the folders kept after it holds it.
+struct Kept {
+    UniqueFd fd;
+    std::string name;
+    std::size_t depth;
+    std::uint64_t lastHere;
 };
 
 constexpr std::size_t kBufferSize = 64 * 1024;
-// A folder that fills up again as fast as it is emptied is given up after this many rereads.
-constexpr int kMaxRereads = 100;
 
-}  // namespace
-
-std::string describeError(int error, int dirfd, const std::string& name)
-{
-    std::string why = std::strerror(error);
-    const char* words = nullptr;
-    switch (error) {
-    case EPERM:
-    case EACCES:
-        if (locked(dirfd, name.c_str(), 0) || locked(dirfd, "", AT_EMPTY_PATH))
-            words = "locked: `chattr -i` unlocks it";
-        break;
-    case EROFS:
-        words = "a read-only file system";
-        break;
-    case EBUSY:
-        words = "a busy mount";
-        break;
-    case EXDEV:
-        words = "another file system is mounted inside it";
-        break;
-    case EMFILE:
-    case ENFILE:
-        words = "folders nested too deeply";
-        break;
-    default:
-        break;
+class Walk {
+public:
+    Walk(int dirfd, const std::string& name, const LastEntries& last, const TreeRemovalBounds& bounds)
+        : dirfd_(dirfd), name_(name), last_(last), bounds_(bounds), start_(Clock::now())
+    {
     }
-    return words ? why + " (" + words + ")" : why;
+
+    TreeRemovalResult run();
+
+private:
+    TreeRemovalResult& stop(int error, int at, const char* entry, std::size_t depth, bool withEntry = true);
+    bool mayGoBackOver(const Frame& frame);
+    bool emptyFolder(std::size_t index);
+    std::string pendingTop(std::size_t from);
+    bool deleteKept();
+
+    int dirfd_;
+    const std::string& name_;
+    const LastEntries& last_;
+    TreeRemovalBounds bounds_;
+    Clock::time_point start_;
+    std::optional<Clock::time_point> firstReread_;
+    std::optional<Clock::time_point> deadline_;  // for a bundle that someone other than root owns
+    dev_t device_ = 0;
+    std::vector<Frame> stack_;
+    std::string pending_;  // the names of folders still to go, each ended by a NUL
+    std::vector<Kept> kept_;
+    std::unique_ptr<char[]> buffer_;
+    TreeRemovalResult result_;
+};
+
+TreeRemovalResult& Walk::stop(int error, int at, const char* entry, std::size_t depth, bool withEntry)
+{
+    result_.error = error;
+    // The path inside the bundle, made only now: frames 1 to depth, then the entry.
+    std::string path;
+    for (std::size_t i = 1; i <= depth && i < stack_.size(); ++i)
+        path += (path.empty() ? "" : "/") + stack_[i].name;
+    if (withEntry && entry && *entry)
+        path += (path.empty() ? "" : "/") + std::string(entry);
+    result_.entry = std::move(path);
+    result_.locked = (error == EPERM || error == EACCES) && lockedEntry(at, entry ? entry : "");
+    return result_;
 }
 
-TreeRemovalResult removeTree(int dirfd, const std::string& name)
+bool Walk::mayGoBackOver(const Frame& frame)
 {
-    TreeRemovalResult result;
-    const auto stop = [&](int error, int at, const std::string& entry, const std::string& shown) {
-        result.error = error;
-        result.entry = shown;
-        result.why = shown + ": " + describeError(error, at, entry);
-        return result;
-    };
+    if (result_.deleted == frame.deletedBefore)
+        return false;  // the last pass deleted nothing: going back would find the same
+    const Clock::time_point now = Clock::now();
+    if (!firstReread_)
+        firstReread_ = now;
+    return now - *firstReread_ <= std::max<Clock::duration>(bounds_.rereadFloor, *firstReread_ - start_);
+}
 
+std::string Walk::pendingTop(std::size_t from)
+{
+    // The last name in the list, which ends with its NUL.
+    std::size_t begin = pending_.size() - 1;
+    while (begin > from && pending_[begin - 1] != '\0')
+        --begin;
+    std::string name = pending_.substr(begin, pending_.size() - 1 - begin);
+    pending_.resize(begin);
+    return name;
+}
+
+// Deletes the deleted-last entries, in their order, and the folders kept for them, innermost first.
+bool Walk::deleteKept()
+{
+    for (std::size_t t = 0; t < last_.parts.size(); ++t) {
+        for (const Kept& k : kept_) {
+            if (!(k.lastHere >> t & 1))
+                continue;
+            const std::string& entry = last_.parts[t].back();
+            if (::unlinkat(k.fd.get(), entry.c_str(), 0) == 0 || errno == ENOENT) {
+                ++result_.deleted;
+                continue;
+            }
+            if (errno != EISDIR)
+                return false;
+            // A folder among them goes whole, nothing in it kept.
+            const TreeRemovalResult inner = removeTree(k.fd.get(), entry, {}, bounds_);
+            result_.deleted += inner.deleted;
+            if (!inner.ok())
+                return false;
+        }
+    }
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        // The folder it is in was kept after it, one level up; the top lies in the starting folder.
+        int parent = dirfd_;
+        for (std::size_t j = i + 1; j < kept_.size(); ++j)
+            if (kept_[j].depth + 1 == kept_[i].depth) {
+                parent = kept_[j].fd.get();
+                break;
+            }
+        if (::unlinkat(parent, kept_[i].name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+            return false;
+        ++result_.deleted;
+    }
+    return true;
+}
+
+TreeRemovalResult Walk::run()
+{
     struct stat top {};
-    if (::fstatat(dirfd, name.c_str(), &top, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? result : stop(errno, dirfd, name, name);
+    if (::fstatat(dirfd_, name_.c_str(), &top, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? result_ : stop(errno, dirfd_, name_.c_str(), 0, false);
     if (!S_ISDIR(top.st_mode)) {
-        if (::unlinkat(dirfd, name.c_str(), 0) != 0 && errno != ENOENT)
-            return stop(errno, dirfd, name, name);
-        result.deleted = 1;
-        return result;
+        if (::unlinkat(dirfd_, name_.c_str(), 0) != 0 && errno != ENOENT)
+            return stop(errno, dirfd_, name_.c_str(), 0, false);
+        result_.deleted = 1;
+        return result_;
     }
     struct stat here {};
-    if (::fstat(dirfd, &here) != 0)
-        return stop(errno, dirfd, name, name);
+    if (::fstat(dirfd_, &here) != 0)
+        return stop(errno, dirfd_, name_.c_str(), 0, false);
     // Everything below the bundle lies on the bundle's own device.
-    const dev_t device = top.st_dev;
+    device_ = top.st_dev;
     if (top.st_dev != here.st_dev)
-        return stop(EXDEV, dirfd, name, name);
+        return stop(EXDEV, dirfd_, name_.c_str(), 0, false);
+    if (top.st_uid != 0)
+        deadline_ = start_ + bounds_.contendedWalk;
 
-    std::vector<Frame> stack;
     {
-        UniqueFd fd(openFolderBelow(dirfd, name.c_str(), device));
+        UniqueFd fd(openFolderBelow(dirfd_, name_.c_str(), device_));
         if (!fd.valid())
-            return stop(errno, dirfd, name, name);
-        stack.push_back({std::move(fd), name, name, {}, false, 0});
+            return stop(errno, dirfd_, name_.c_str(), 0, false);
+        Frame first;
+        first.fd = std::move(fd);
+        first.name = name_;
+        first.lastBelow = last_.all();
+        stack_.push_back(std::move(first));
     }
-    std::vector<char> buffer(kBufferSize);
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        if (!frame.folders.empty()) {
-            const std::string inner = std::move(frame.folders.back());
-            frame.folders.pop_back();
-            const std::string shown = frame.path + "/" + inner;
-            UniqueFd fd(openFolderBelow(frame.fd.get(), inner.c_str(), device));
+    buffer_ = std::make_unique<char[]>(kBufferSize);
+    while (!stack_.empty()) {
+        const std::size_t depth = stack_.size() - 1;
+        Frame& frame = stack_.back();
+        if (pending_.size() > frame.pendingFrom) {
+            const std::string inner = pendingTop(frame.pendingFrom);
+            UniqueFd fd(openFolderBelow(frame.fd.get(), inner.c_str(), device_));
             if (!fd.valid()) {
                 if (errno == ENOENT)
                     continue;
                 if (errno != ENOTDIR && errno != ELOOP)
-                    return stop(errno, frame.fd.get(), inner, shown);
+                    return stop(errno, frame.fd.get(), inner.c_str(), depth);
                 // It is no longer a folder: it goes as a file.
                 if (::unlinkat(frame.fd.get(), inner.c_str(), 0) != 0 && errno != ENOENT)
-                    return stop(errno, frame.fd.get(), inner, shown);
-                ++result.deleted;
+                    return stop(errno, frame.fd.get(), inner.c_str(), depth);
+                ++result_.deleted;
                 continue;
             }
-            stack.push_back({std::move(fd), inner, shown, {}, false, 0});
+            Frame next;
+            next.fd = std::move(fd);
+            next.name = inner;
+            next.pendingFrom = pending_.size();
+            next.lastBelow = last_.below(frame.lastBelow, depth, inner.c_str());
+            next.deletedBefore = result_.deleted;
+            stack_.push_back(std::move(next));
             continue;
         }
-        if (frame.exhausted) {
-            // Emptied as far as the last read went: the folder itself goes, unless more is left.
-            const int parent = stack.size() > 1 ? stack[stack.size() - 2].fd.get() : dirfd;
+        if (frame.ended) {
+            if (frame.holdsLast) {
+                // Kept open for its deleted-last entries, which go once everything else has.
+                kept_.push_back({std::move(frame.fd), std::move(frame.name), depth, frame.lastHere});
+                stack_.pop_back();
+                if (!stack_.empty())
+                    stack_.back().holdsLast = true;
+                continue;
+            }
+            const int parent = depth > 0 ? stack_[depth - 1].fd.get() : dirfd_;
             if (::unlinkat(parent, frame.name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) {
-                ++result.deleted;
-                stack.pop_back();
+                ++result_.deleted;
+                stack_.pop_back();
                 continue;
             }
-            if ((errno != ENOTEMPTY && errno != EEXIST) || ++frame.rereads > kMaxRereads)
-                return stop(errno, parent, frame.name, frame.path);
-            // Something is left (the read stopped short, or it was added meanwhile): read it again.
+            if (errno != ENOTEMPTY && errno != EEXIST)
+                return stop(errno, parent, frame.name.c_str(), depth > 0 ? depth - 1 : 0, depth > 0);
+            frame.ended = false;
+            if (frame.shortMayEnd) {
+                // The read was short without being the end (a file system that gives a page a
+                // read): read on to the end.
+                frame.shortMayEnd = false;
+                continue;
+            }
+            // Read to its end and still not empty: entries came meanwhile. Back over it, while
+            // that goes anywhere.
+            if (!mayGoBackOver(frame)) {
+                result_.endless = result_.deleted != frame.deletedBefore;
+                return stop(ENOTEMPTY, parent, frame.name.c_str(), depth > 0 ? depth - 1 : 0, depth > 0);
+            }
             ::lseek(frame.fd.get(), 0, SEEK_SET);
-            frame.exhausted = false;
+            frame.deletedBefore = result_.deleted;
             continue;
         }
-        const long n = ::getdents64(frame.fd.get(), buffer.data(), buffer.size());
+        if (deadline_ && Clock::now() > *deadline_) {
+            result_.endless = true;
+            return stop(ENOTEMPTY, frame.fd.get(), "", depth);
+        }
+        const long n = ::syscall(SYS_getdents64, frame.fd.get(), buffer_.get(), kBufferSize);
         if (n < 0)
-            return stop(errno, frame.fd.get(), "", frame.path);
+            return stop(errno, frame.fd.get(), "", depth);
         // A short read most likely reached the end; the folder's own removal tells for sure.
-        frame.exhausted = static_cast<std::size_t>(n) < buffer.size() / 2;
+        frame.ended = n == 0 || (frame.shortMayEnd && static_cast<std::size_t>(n) < kBufferSize / 2);
+        if (n == 0)
+            frame.shortMayEnd = false;
         for (long at = 0; at < n;) {
-            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer.data() + at);
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.get() + at);
             at += entry->d_reclen;
             const char* entryName = entry->d_name;
             if (std::strcmp(entryName, ".") == 0 || std::strcmp(entryName, "..") == 0)
                 continue;
+            if (frame.lastBelow) {
+                if (const std::uint64_t lastHere = last_.endingIn(frame.lastBelow, depth, entryName)) {
+                    frame.lastHere |= lastHere;
+                    frame.holdsLast = true;
+                    continue;
+                }
+            }
             unsigned char type = entry->d_type;
             if (type == DT_UNKNOWN) {
                 struct stat st {};
                 if (::fstatat(frame.fd.get(), entryName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                     if (errno == ENOENT)
                         continue;
-                    return stop(errno, frame.fd.get(), entryName, frame.path + "/" + entryName);
+                    return stop(errno, frame.fd.get(), entryName, depth);
                 }
                 type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
             }
-            if (type == DT_DIR) {
-                frame.folders.emplace_back(entryName);
+            if (type != DT_DIR && ::unlinkat(frame.fd.get(), entryName, 0) == 0) {
+                ++result_.deleted;
                 continue;
             }
-            if (::unlinkat(frame.fd.get(), entryName, 0) != 0 && errno != ENOENT) {
-                if (errno == EISDIR) {
-                    frame.folders.emplace_back(entryName);
-                    continue;
-                }
-                return stop(errno, frame.fd.get(), entryName, frame.path + "/" + entryName);
+            if (type == DT_DIR || errno == EISDIR) {
+                pending_.append(entryName);
+                pending_.push_back('\0');
+                continue;
             }
-            ++result.deleted;
+            if (errno != ENOENT)
+                return stop(errno, frame.fd.get(), entryName, depth);
         }
-        if (n == 0)
-            frame.exhausted = true;
     }
-    return result;
+    if (kept_.empty() || deleteKept())
+        return result_;
+    // What was kept could not go in one step (more came meanwhile, or a short read was not the
+    // end): the rest goes by a walk of its own, which keeps nothing back.
+    kept_.clear();
+    const std::size_t deleted = result_.deleted;
+    TreeRemovalBounds rest = bounds_;
+    rest.contendedWalk -=
+        std::min(rest.contendedWalk, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_));
+    result_ = removeTree(dirfd_, name_, {}, rest);
+    result_.deleted += deleted;
+    return result_;
+}
+
+}  // namespace
+
+const std::vector<std::string>& deletedLastByDefault()
+{
+    // The scan lists a bundle by its Info.plist.
+    static const std::vector<std::string> last{"Contents/Info.plist"};
+    return last;
+}
+
+bool lockedEntry(int dirfd, const std::string& name)
+{
+    return (!name.empty() && locked(dirfd, name.c_str(), 0)) || locked(dirfd, "", AT_EMPTY_PATH);
+}
+
+TreeRemovalResult removeTree(int dirfd, const std::string& name, const std::vector<std::string>& deletedLast,
+                             const TreeRemovalBounds& bounds)
+{
+    const LastEntries last(deletedLast);
+    return Walk(dirfd, name, last, bounds).run();
 }
 
 }  // namespace rq

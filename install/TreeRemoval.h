@@ -1,30 +1,48 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace rq {
 
-// What stopped a deletion: the system's error and the entry it came from, relative to the folder
-// the deletion started in. error 0: everything went.
+// The entries of a bundle that its deletion takes last, in this order, once everything else in it
+// has gone: a deletion that stops part-way leaves them, so that what is left is still a bundle
+// that the scan lists, and its removal can be asked for again. Paths inside the bundle.
+const std::vector<std::string>& deletedLastByDefault();
+
+// What stopped a deletion: the system's error and the entry it came from, relative to the entry
+// the deletion was asked for (empty: that entry itself). error 0: everything went.
 struct TreeRemovalResult {
     int error = 0;
     std::string entry;
     std::size_t deleted = 0;  // entries deleted before it stopped
-    std::string why;          // the system's text, with plain words for the common causes
+    bool locked = false;      // the entry, or the folder it is in, carries an immutable or append-only flag
+    bool endless = false;     // entries kept appearing in a folder faster than they went (error ENOTEMPTY)
 
     bool ok() const { return error == 0; }
 };
 
-// Deletes the entry name of the folder dirfd: a file or link is unlinked (a link's target is never
-// touched), a folder with everything below it. The walk opens each folder without following links,
-// never enters another file system, and keeps its own stack, so a deep tree cannot exhaust the
-// program's. It stops at the first entry that will not go.
-TreeRemovalResult removeTree(int dirfd, const std::string& name);
+// How long a deletion goes on where entries keep appearing. Going back over a folder that was read
+// to its end but is still not empty is done while each pass deletes something, and for no longer
+// than the deletion had taken before it first went back (at least rereadFloor); a bundle that
+// someone other than root owns, and so may keep filling, is given up after contendedWalk in all.
+struct TreeRemovalBounds {
+    std::chrono::milliseconds rereadFloor{1000};
+    std::chrono::milliseconds contendedWalk{10000};
+};
 
-// The system's text for error on the entry name of dirfd, with plain words for the common causes:
-// a locked (immutable or append-only) file or folder, a read-only file system, a busy mount, another
-// file system mounted inside.
-std::string describeError(int error, int dirfd, const std::string& name);
+// Deletes the entry name of the folder dirfd: a file or link is unlinked (a link's target is never
+// touched), a folder with everything below it, the entries deletedLast names last. The walk opens
+// each folder without following links, never enters another file system, and keeps its own stack
+// of one descriptor and one name a level, so that its memory grows with the depth alone and a deep
+// tree cannot exhaust the program's stack. It stops at the first entry that will not go.
+TreeRemovalResult removeTree(int dirfd, const std::string& name,
+                             const std::vector<std::string>& deletedLast = deletedLastByDefault(),
+                             const TreeRemovalBounds& bounds = {});
+
+// Whether the entry name of dirfd, or dirfd itself, carries an immutable or append-only flag.
+bool lockedEntry(int dirfd, const std::string& name);
 
 }  // namespace rq

@@ -181,11 +181,7 @@ RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFold
 RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folders, const PathRemover& remove,
                              const RemovalWatch& watch)
 {
-    // What the plan refuses for safety is not handed over, but logged as any path that remains.
-    for (const ProductPlan& product : plan.products)
-        for (const KeptPath& kept : product.kept)
-            if (kept.refused)
-                logToSystem("Not removed: " + kept.path + " (" + kept.why + ")");
+    // What the plan refuses for safety is not handed over; the window names and logs it with the rest.
     RemovalOutcome outcome =
         plan.empty() ? RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo) : remove(plan.paths, watch);
     if (outcome.started() || outcome.start.kind == RemovalStart::Kind::NothingToDo)

@@ -51,6 +51,8 @@ void RemoveQuorvane::removeSelected()
             if (focus && focus->isEnabled())
                 focus->setFocus(Qt::OtherFocusReason);
         }
+        for (const std::string& line : notRemovedLogLines(plan, outcome))
+            services_.log(line);
         productDictionary->removeSelectedProducts(plan, outcome);
         reloadTable();
         updateProductCount();

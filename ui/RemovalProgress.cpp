@@ -51,21 +51,21 @@ RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan) : QDi
 
     count_->setText(QStringLiteral("Removed 0 of %1 bundles").arg(plan.paths.size()));
     bar_->setValue(0);
-    showProductOf(0);
+    showProductOf(plan.paths.empty() ? std::string() : plan.paths.front());
 }
 
-void RemovalProgress::pathSettled(const PathOutcome&)
+void RemovalProgress::pathSettled(const PathOutcome& settled)
 {
     ++settled_;
     count_->setText(QStringLiteral("Removed %1 of %2 bundles").arg(settled_).arg(plan_.paths.size()));
     bar_->setValue(static_cast<int>(std::min(settled_, plan_.paths.size())));
-    showProductOf(settled_);
+    showProductOf(settled.path);
 }
 
-void RemovalProgress::showProductOf(std::size_t pathIndex)
+void RemovalProgress::showProductOf(const std::string& path)
 {
-    // The script takes the paths in the plan's order: the next one unsettled is the one going now.
-    const auto it = pathIndex < plan_.paths.size() ? productOf_.find(plan_.paths[pathIndex]) : productOf_.end();
+    // Paths settle several at a time, in no set order: the product named is that of the path just settled.
+    const auto it = productOf_.find(path);
     const QString name =
         it == productOf_.end() ? QString() : withVisibleControls(QString::fromStdString(it->second->name));
     // A long name is cut to the dialog's width; the reader and the tooltip have it whole.

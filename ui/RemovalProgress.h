@@ -14,8 +14,8 @@ namespace rq {
 
 // Shown while a removal is under way, the authentication dialog included: a bar and "Removed N of M
 // bundles" count the plan's bundles as the removal settles them, over the name of the product whose
-// bundles go now. A removal runs to its end, so nothing here stops it: asked to close, the dialog
-// says so and stays; it goes when the removal is over.
+// bundle was settled last (the first product's until one is). A removal runs to its end, so nothing here stops it:
+// asked to close, the dialog says so and stays; it goes when the removal is over.
 class RemovalProgress : public QDialog {
     Q_OBJECT
 
@@ -34,7 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void showProductOf(std::size_t pathIndex);
+    void showProductOf(const std::string& path);
 
     const RemovalPlan& plan_;
     std::unordered_map<std::string, const ProductPlan*> productOf_;  // path -> its product

@@ -1,7 +1,11 @@
 #include "RemovalText.h"
 
+#include "install/ErrorNames.h"
+#include "install/FolderTrust.h"
 #include "install/RemovalSummary.h"
 #include "toolkit/VisibleText.h"
+
+#include <cstring>
 
 namespace rq {
 namespace {
@@ -24,6 +28,117 @@ Alert notice(const QString& message, const QString& informative)
     return a;
 }
 
+// The words for each reason the removal engine reports. A reason's %1 is what it names.
+struct ReasonWords {
+    const char* reason;
+    const char* words;
+};
+
+constexpr ReasonWords kReasonWords[] = {
+    {reason::kNotAbsolute, "not an absolute path"},
+    {reason::kNotInFolder, "not an entry directly inside a plug-in folder"},
+    {reason::kNotBundleName, "not a bundle name"},
+    {reason::kUnsafeFolder, "the plug-in folder is not safe to work in: %1"},
+    {reason::kBusy, "another removal is still running"},
+    {reason::kLock, "the removal's lock %1 cannot be taken"},
+    {reason::kMounted, "another file system is mounted at or inside it"},
+    {reason::kMountTable, "the table of mounted file systems cannot be read"},
+    {reason::kOtherMaker, "another maker's component: %1"},
+    {reason::kOtherMakerCode, "another maker's component: manufacturer code '%1'"},
+    {reason::kNoProduct, "none of the maker's own plug-ins carries its name"},
+    {reason::kNotMoved, "it could not be moved out of its folder"},
+    {reason::kEndless, "entries kept appearing in it faster than they could be deleted"},
+    {reason::kNoMemory, "the removal ran out of memory"},
+    {reason::kInput, "the list of paths could not be read"},
+    {reason::kUnreported, "the removal ended before it said what became of it"},
+};
+
+// Plain words beside the system's own for the causes people meet and can act on.
+struct ErrorWords {
+    int error;
+    const char* words;
+};
+
+constexpr ErrorWords kErrorWords[] = {
+    {EROFS, "a read-only file system"},
+    {EBUSY, "a busy mount"},
+    {EXDEV, "another file system is mounted inside it"},
+    {EMFILE, "folders nested too deeply"},
+    {ENFILE, "folders nested too deeply"},
+};
+
+// A field as reported, its cut (when it was cut at its bound) shown where it lies.
+QString shownField(const std::string& value, const Cut& cut)
+{
+    if (!cut.any() || cut.at > value.size())
+        return shown(value);
+    return shown(value.substr(0, cut.at)) + QStringLiteral("[... %1 bytes left out ...]").arg(cut.left) +
+           shown(value.substr(cut.at));
+}
+
+// The system's error in plain words: its own description, then the common causes' words.
+QString errorText(const Cause& cause)
+{
+    const int error = errorNumber(cause.error);
+    const char* description = error ? ::strerrordesc_np(error) : nullptr;
+    QString text = description ? QString::fromUtf8(description) : shown(cause.error);
+    const char* plain = nullptr;
+    if (cause.locked)
+        plain = "locked: `chattr -i` unlocks it";
+    for (const ErrorWords& w : kErrorWords)
+        if (!plain && w.error == error)
+            plain = w.words;
+    return plain ? QStringLiteral("%1 (%2)").arg(text, QLatin1String(plain)) : text;
+}
+
+QString reasonText(const Cause& cause)
+{
+    QString detail = shownField(cause.detail, cause.detailCut);
+    if (cause.reason == reason::kUnsafeFolder)
+        detail = shown(trustWords(cause.trust, cause.detail, cause.uid, errorNumber(cause.error)));
+    for (const ReasonWords& r : kReasonWords)
+        if (cause.reason == r.reason) {
+            const QString words = QLatin1String(r.words);
+            return words.contains(QLatin1String("%1")) ? words.arg(detail) : words;
+        }
+    return shown(cause.reason);
+}
+
+}  // namespace
+
+QString causeText(const Cause& cause, bool earlier)
+{
+    if (!cause.words.empty() && cause.reason.empty() && cause.error.empty())
+        return shown(cause.words);
+    QString why;
+    if (!cause.reason.empty()) {
+        why = reasonText(cause);
+        // The system's error adds to what the reason says, except for an unsafe folder's own.
+        if (!cause.error.empty() && cause.reason != reason::kUnsafeFolder)
+            why += QStringLiteral(": ") + errorText(cause);
+    } else if (!cause.error.empty()) {
+        why = errorText(cause);
+    }
+    if (!cause.entry.empty())
+        why = shownField(cause.entry, cause.entryCut) + QStringLiteral(": ") + why;
+    if (cause.partly) {
+        const QString by = earlier ? QStringLiteral(" by an earlier removal") : QString();
+        if (cause.putBack)
+            why = QStringLiteral("partly deleted%1, and put back in its folder: %2").arg(by, why);
+        else if (cause.inPlace)
+            why = QStringLiteral("partly deleted where it stands: %1").arg(why);
+        else
+            why = QStringLiteral("partly deleted%1: %2").arg(by, why);
+    }
+    if (cause.lineCut)
+        why += QStringLiteral(" (the rest of the removal's report on it was cut)");
+    return why;
+}
+
+namespace {
+
+QString describeKept(const KeptPath& kept) { return causeText(kept.cause); }
+
 }  // namespace
 
 QString describePlan(const RemovalPlan& plan)
@@ -34,7 +149,7 @@ QString describePlan(const RemovalPlan& plan)
         for (const std::string& path : product.paths)
             lines << QStringLiteral("    ") + shown(path);
         for (const KeptPath& kept : product.kept)
-            lines << QStringLiteral("    kept: %1 (%2)").arg(shown(kept.path), shown(kept.why));
+            lines << QStringLiteral("    kept: %1 (%2)").arg(shown(kept.path), describeKept(kept));
         if (product.paths.empty() && product.kept.empty())
             lines << QStringLiteral("    no bundle found");
     }
@@ -67,13 +182,13 @@ QString lineFor(const Remaining& r)
         line = QStringLiteral("%1: %2").arg(shown(r.product), shown(r.path));
         break;
     case Remaining::Place::Hidden:
-        line = QStringLiteral("%1, now %2: %3").arg(shown(r.path), shown(r.where), shown(r.why));
+        line = QStringLiteral("%1, now %2: %3").arg(shown(r.path), shown(r.where), causeText(r.cause, r.earlier));
         break;
     case Remaining::Place::Unknown:
         line = shown(r.path);
         break;
     default:
-        line = QStringLiteral("%1: %2").arg(shown(r.path), shown(r.why));
+        line = QStringLiteral("%1: %2").arg(shown(r.path), causeText(r.cause, r.earlier));
         break;
     }
     return r.earlier ? line + QStringLiteral(" (left by an earlier removal)") : line;
@@ -116,6 +231,22 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
     Alert a = notice(message, summary.join(QLatin1Char('\n')));
     a.detailedText = details.join(QLatin1Char('\n'));
     return a;
+}
+
+std::vector<std::string> notRemovedLogLines(const RemovalPlan& plan, const RemovalOutcome& outcome)
+{
+    std::vector<std::string> lines;
+    if (!outcome.started() && outcome.start.kind != RemovalStart::Kind::NothingToDo)
+        return lines;
+    for (const Remaining& r : whatRemains(plan, outcome, entryExists)) {
+        if (r.place == Remaining::Place::SameName)
+            continue;
+        const QString where = r.where.empty() ? QString() : QStringLiteral(", now %1").arg(shown(r.where));
+        lines.push_back(QStringLiteral("Not removed: %1%2 (%3)")
+                            .arg(shown(r.path), where, causeText(r.cause, r.earlier))
+                            .toStdString());
+    }
+    return lines;
 }
 
 Alert interruptedRemovalNotice(std::size_t waiting)

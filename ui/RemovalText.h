@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace rq {
 
@@ -14,9 +16,18 @@ namespace rq {
 // script receives them, each path found but kept with its reason, and each product with no bundle.
 QString describePlan(const RemovalPlan& plan);
 
+// Why a path stays, in words: the one table of the reasons the removal engine reports by code,
+// the system's errors in plain words, where inside the bundle it stopped, and what became of the
+// rest of it (partly deleted, put back). earlier: an interrupted removal deleted part of it.
+QString causeText(const Cause& cause, bool earlier = false);
+
 // What the window says once a removal is over, when it did not do all it was asked: each path that
 // remains and why, or why it could not start. None after a full success or the user's own dismissal.
 std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome& outcome);
+
+// The system log's lines for what a removal left: "Not removed: PATH (WHY)", one a path, written with
+// the rows' escapes, so that no name can forge a line of its own.
+std::vector<std::string> notRemovedLogLines(const RemovalPlan& plan, const RemovalOutcome& outcome);
 
 // What the window says when the VST folder is not safe to list.
 Alert unsafeFolderNotice(const QString& folder, const QString& why);

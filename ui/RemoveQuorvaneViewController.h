@@ -20,13 +20,14 @@ class TextView;
 
 // What the main view works on, made ready where the application chooses its services: the plug-in
 // folders it lists, what a removal would take, how it is carried out, how the window waits while it
-// runs (so that it keeps painting), and how alerts are asked.
+// runs (so that it keeps painting), how alerts are asked, and where the log goes.
 struct MainViewServices {
     PluginFolders folders = PluginFolders::fixed();
     RemovalPlanner planner;               // required
     PlanRemover remover;                  // required
     Waiter wait;                          // required
     std::shared_ptr<AlertRunner> alerts;  // null: the real dialogs
+    LogSink log = logToSystem;            // where what a removal left is logged
 };
 
 // The window's one content view: tick-all box, column headers, the product table, the counter and

@@ -1,7 +1,10 @@
 #include "ScriptTemplate.h"
 
+#include "install/FolderKinds.h"
+
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace rq {
 namespace {
@@ -31,19 +34,23 @@ bool writeRemovalScript(const std::filesystem::path& templateFile, const PluginF
     buffer << in.rdbuf();
     std::string script = buffer.str();
 
-    for (const std::filesystem::path& p : {folders.vst, folders.aax, folders.components, engine}) {
+    const std::vector<EngineFolder> list = engineFoldersOf(folders);
+    std::vector<std::string> paths{engine.string()};
+    for (const EngineFolder& f : list)
+        paths.push_back(f.path);
+    for (const std::string& text : paths) {
         // They stand inside single quotes in the script.
-        const std::string text = p.string();
-        if (!p.is_absolute() || text.find_first_of("'\n") != std::string::npos) {
+        if (text.empty() || text.front() != '/' || text.find_first_of("'\n") != std::string::npos) {
             error = "unusable path: " + text;
             return false;
         }
     }
-    const auto quoted = [](const std::filesystem::path& p) { return "'" + p.string() + "'"; };
+    std::string options;
+    for (const EngineFolder& f : list)
+        options += std::string(options.empty() ? "" : " ") + "--folder " + folderKindName(f.kind) + " '" + f.path + "'";
     const std::pair<const char*, std::string> values[] = {
         {"@RQ_ENGINE@", engine.string()},
-        {"@RQ_ENGINE_FOLDERS@",
-         "--folders " + quoted(folders.vst) + " " + quoted(folders.aax) + " " + quoted(folders.components)},
+        {"@RQ_ENGINE_FOLDERS@", options},
     };
     for (const auto& [placeholder, value] : values) {
         if (!replaceAll(script, placeholder, value)) {

@@ -1,20 +1,17 @@
 #include "RemovalRun.h"
 
+#include "install/ErrorNames.h"
+#include "install/FdReading.h"
 #include "install/FolderNames.h"
 #include "install/MountTable.h"
-#include "install/RemovalLock.h"
-#include "install/RemovalReport.h"
 #include "install/StagingFolders.h"
-#include "install/TreeRemoval.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <optional>
-#include <sys/random.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -31,88 +28,229 @@ std::vector<std::string> namesIn(int folder)
     return names;
 }
 
-std::string randomSuffix()
+Cause causeOf(const TreeRemovalResult& r)
 {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char bytes[8] = {};
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        const auto seed = static_cast<unsigned long>(::getpid()) ^ static_cast<unsigned long>(::time(nullptr));
-        for (std::size_t i = 0; i < sizeof bytes; ++i)
-            bytes[i] = static_cast<unsigned char>(seed >> (i * 4));
-    }
-    std::string s;
-    for (const unsigned char b : bytes)
-        s.push_back(kLetters[b % (sizeof kLetters - 1)]);
-    return s;
+    Cause cause;
+    cause.reason = r.endless ? reason::kEndless : "";
+    cause.error = errorName(r.error);
+    cause.entry = r.entry;
+    cause.locked = r.locked;
+    cause.partly = r.deleted > 0;
+    return cause;
 }
 
-// Moves name from one folder to another, never replacing what is there.
-int moveWithoutReplacing(int fromFolder, const std::string& name, int toFolder)
+Cause errorCause(int error, int folder, const std::string& name)
 {
-    if (::renameat2(fromFolder, name.c_str(), toFolder, name.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return errno;
-    // A file system that cannot promise it: the target folder is this removal's own, so a look first serves.
+    Cause cause;
+    cause.error = errorName(error);
+    cause.locked = (error == EPERM || error == EACCES) && lockedEntry(folder, name);
+    return cause;
+}
+
+Cause trustCause(const FolderTrust& trust)
+{
+    Cause cause;
+    cause.reason = reason::kUnsafeFolder;
+    cause.trust = trust.problem ? trust.problem : "";
+    cause.detail = trust.at;
+    cause.uid = trust.uid;
+    if (trust.error)
+        cause.error = errorName(trust.error);
+    return cause;
+}
+
+// What a stuck bundle's record holds: its line as reported, without what changes at every try.
+std::string recordLine(const std::string& path, Cause cause, const std::string& where)
+{
+    cause.partly = false;
+    return reportLine("earlier-failed", path, cause, where);
+}
+
+bool ownedHere(int fd, const struct stat& folder)
+{
     struct stat st {};
-    if (::fstatat(toFolder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return EEXIST;
-    return ::renameat(fromFolder, name.c_str(), toFolder, name.c_str()) == 0 ? 0 : errno;
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == folder.st_dev && st.st_uid == ::geteuid();
 }
 
 }  // namespace
 
-void ReportOut::write(const std::string& line)
-{
-    const std::lock_guard<std::mutex> hold(mutex_);
-    std::size_t done = 0;
-    while (!gone_ && done < line.size()) {
-        const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            gone_ = true;
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-}
-
 RemovalRun::RemovalRun(Settings settings, ReportOut& out) : settings_(std::move(settings)), out_(out) {}
 
-void RemovalRun::report(const char* kind, const std::string& path, const std::string& why, const std::string& where)
+void RemovalRun::report(std::size_t index, const char* kind, const Cause& cause, const std::string& where)
 {
-    if (std::strcmp(kind, "removed") != 0 && std::strcmp(kind, "absent") != 0 &&
-        std::strcmp(kind, "earlier-removed") != 0)
+    if (std::strcmp(kind, "removed") != 0 && std::strcmp(kind, "absent") != 0)
         status_ = 1;
-    out_.write(reportLine(kind, path, why, where));
+    out_.write(reportLine(kind, (*paths_)[index], cause, where));
+    settled_[index] = true;
 }
 
-void RemovalRun::open()
+void RemovalRun::reportEarlier(const char* kind, const std::string& path, const Cause& cause, const std::string& where)
 {
-    std::vector<struct stat> trusted;
-    for (std::size_t i = 0; i < folders_.size(); ++i) {
-        Folder& f = folders_[i];
-        f.text = settings_.folders[i];
-        f.opened = openTrustedFolder(f.text, settings_.owner);
-        if (f.opened.trust.trusted && ::fstat(f.opened.folder.get(), &f.st) == 0)
-            trusted.push_back(f.st);
-        else if (f.opened.trust.trusted)
-            f.opened.trust = {false, false, {}, f.text + " cannot be read"};
+    if (std::strcmp(kind, "earlier-removed") != 0)
+        status_ = 1;
+    out_.write(reportLine(kind, path, cause, where));
+}
+
+void RemovalRun::failUnsettled(const Cause& cause)
+{
+    for (std::size_t i = 0; paths_ && i < paths_->size(); ++i) {
+        if (settled_[i])
+            continue;
+        try {
+            report(i, "failed", cause);
+        } catch (const std::bad_alloc&) {
+            // Left unreported: the program says it cannot tell what became of it.
+        }
     }
-    std::string why;
-    lock_ = RemovalLock::take(trusted, settings_.owner, settings_.lockWait, why);
+}
+
+RemovalRun::Folder* RemovalRun::folderOf(const std::string& parent, std::size_t* at)
+{
+    for (std::size_t i = 0; i < folders_.size(); ++i) {
+        if (folders_[i]->spec.path == parent) {
+            if (at)
+                *at = i;
+            return folders_[i].get();
+        }
+    }
+    return nullptr;
+}
+
+void RemovalRun::open(const std::vector<std::string>& paths)
+{
+    std::vector<RemovalLock::Folder> trusted;
+    for (const EngineFolder& spec : settings_.folders) {
+        if (folderOf(spec.path))
+            continue;
+        auto f = std::make_unique<Folder>();
+        f->spec = spec;
+        f->opened = openTrustedFolder(spec.path, settings_.owner);
+        FolderTrust& trust = f->opened.trust;
+        if (trust.trusted && ::fstat(f->opened.folder.get(), &f->st) != 0) {
+            trust = {};
+            trust.problem = kTrustUnreachable;
+            trust.at = spec.path;
+            trust.error = errno;
+        }
+        if (trust.trusted)
+            trusted.push_back({f->st, f->opened.folder.get()});
+        folders_.push_back(std::move(f));
+    }
+    RemovalLock::Refusal refusal;
+    lock_ = RemovalLock::take(trusted, settings_.owner, settings_.lockWait, refusal);
     if (!lock_) {
-        lockRefused_ = why;
+        Cause cause;
+        cause.reason = refusal.reason;
+        if (refusal.error)
+            cause.error = errorName(refusal.error);
+        cause.detail = refusal.at;
+        refuseAll_ = cause;
         return;
     }
-    const std::optional<MountTable> mounts = MountTable::read();
-    for (Folder& f : folders_) {
-        if (!f.opened.trust.trusted)
+    // Without the mount table a mount inside a bundle could go unseen: nothing is touched.
+    int error = 0;
+    const std::optional<MountTable> mounts = MountTable::read(error);
+    if (!mounts) {
+        refuseAll_ = because(reason::kMountTable, errorName(error));
+        return;
+    }
+    std::vector<EngineFolder> real;
+    for (const auto& f : folders_) {
+        if (f->opened.trust.trusted)
+            f->mounted = mounts->entriesWithMounts(f->opened.trust.real.string());
+        real.push_back({f->spec.kind, f->opened.trust.trusted ? f->opened.trust.real.string() : f->spec.path});
+    }
+    // The shared folders' entries are decided for before anything is touched: a component's
+    // product may be among the paths.
+    rules_.emplace(std::move(real));
+    std::vector<std::pair<std::size_t, std::string>> entries;
+    for (const std::string& path : paths) {
+        const std::size_t slash = path.rfind('/');
+        std::size_t at = 0;
+        const Folder* f = slash == std::string::npos ? nullptr : folderOf(path.substr(0, slash), &at);
+        if (f && f->opened.trust.trusted && f->spec.kind != FolderKind::Own)
+            entries.emplace_back(at, path.substr(slash + 1));
+    }
+    rules_->decide(entries);
+    for (const auto& f : folders_)
+        if (f->opened.trust.trusted)
+            finishLeftovers(*f);
+}
+
+std::string RemovalRun::setAside(Folder& f, int from, const std::string& name, const std::string& path,
+                                 const std::string& reportedAs, const Cause& cause)
+{
+    const int folder = f.opened.folder.get();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string stuckName = randomName(kStuckPrefix);
+        if (::mkdirat(folder, stuckName.c_str(), 0755) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return reportedAs;
+        }
+        UniqueFd stuck(::openat(folder, stuckName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!stuck.valid() || !ownedHere(stuck.get(), f.st) || moveWithoutReplacing(from, name, stuck.get()) != 0) {
+            ::unlinkat(folder, stuckName.c_str(), AT_REMOVEDIR);
+            return reportedAs;
+        }
+        const std::string where = f.spec.path + "/" + stuckName + "/" + name;
+        const std::string record = recordLine(path, cause, where);
+        UniqueFd file(::openat(stuck.get(), kStuckRecord, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (file.valid() && ::write(file.get(), record.data(), record.size()) != static_cast<ssize_t>(record.size()))
+            ::unlinkat(stuck.get(), kStuckRecord, 0);
+        return where;
+    }
+    return reportedAs;
+}
+
+void RemovalRun::finishStuck(Folder& f, const std::string& stuckName)
+{
+    const int folder = f.opened.folder.get();
+    UniqueFd stuck(::openat(folder, stuckName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!stuck.valid() || !ownedHere(stuck.get(), f.st) || f.mounted.count(stuckName))
+        return;
+    std::string record;
+    {
+        UniqueFd file(::openat(stuck.get(), kStuckRecord, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (file.valid())
+            record = readToEnd(file.get(), 64 * 1024).value_or(std::string());
+    }
+    std::string stillStuck;
+    for (const std::string& bundle : namesIn(stuck.get())) {
+        if (bundle == kStuckRecord)
             continue;
-        if (mounts)
-            f.mounted = mounts->entriesWithMounts(f.opened.trust.real.string());
-        finishLeftovers(f);
+        const std::string path = f.spec.path + "/" + bundle;
+        const std::string where = f.spec.path + "/" + stuckName + "/" + bundle;
+        const TreeRemovalResult r = removeTree(stuck.get(), bundle, settings_.deletedLast, settings_.bounds);
+        if (r.ok()) {
+            reportEarlier("earlier-removed", path);
+            continue;
+        }
+        Cause cause = causeOf(r);
+        if (moveWithoutReplacing(stuck.get(), bundle, folder) == 0) {
+            cause.putBack = true;
+            cause.partly = true;
+            reportEarlier("earlier-failed", path, cause);
+            continue;
+        }
+        // Named again only when something changed: more of it went, or what stops it is another thing.
+        const std::string line = recordLine(path, cause, where);
+        stillStuck += line;
+        cause.partly = true;
+        if (r.deleted > 0 || record.find(line) == std::string::npos)
+            reportEarlier("earlier-failed", path, cause, where);
+    }
+    if (stillStuck.empty()) {
+        ::unlinkat(stuck.get(), kStuckRecord, 0);
+        ::unlinkat(folder, stuckName.c_str(), AT_REMOVEDIR);
+        return;
+    }
+    if (stillStuck != record) {
+        ::unlinkat(stuck.get(), kStuckRecord, 0);
+        UniqueFd file(::openat(stuck.get(), kStuckRecord, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (file.valid() &&
+            ::write(file.get(), stillStuck.data(), stillStuck.size()) != static_cast<ssize_t>(stillStuck.size()))
+            ::unlinkat(stuck.get(), kStuckRecord, 0);
     }
 }
 
@@ -120,28 +258,32 @@ void RemovalRun::finishLeftovers(Folder& f)
 {
     const int folder = f.opened.folder.get();
     for (const std::string& name : namesIn(folder)) {
-        struct stat st {};
-        if (!isStagingName(name) || f.mounted.count(name) ||
-            ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode) ||
-            st.st_dev != f.st.st_dev)
+        if (isStuckName(name)) {
+            finishStuck(f, name);
             continue;
-        UniqueFd staging(::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!staging.valid())
+        }
+        if (!isStagingName(name) || f.mounted.count(name))
+            continue;
+        UniqueFd staging(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!staging.valid() || !ownedHere(staging.get(), f.st))
             continue;
         for (const std::string& bundle : namesIn(staging.get())) {
-            const std::string path = f.text + "/" + bundle;
-            const TreeRemovalResult r = removeTree(staging.get(), bundle);
-            if (r.ok())
-                report("earlier-removed", path);
-            else if (moveWithoutReplacing(staging.get(), bundle, folder) == 0)
-                report("earlier-failed",
-                       path,
-                       "partly deleted by an earlier removal, and put back in its folder: " + r.why);
-            else
-                report("earlier-failed",
-                       path,
-                       "partly deleted by an earlier removal: " + r.why,
-                       f.text + "/" + name + "/" + bundle);
+            const std::string path = f.spec.path + "/" + bundle;
+            const TreeRemovalResult r = removeTree(staging.get(), bundle, settings_.deletedLast, settings_.bounds);
+            if (r.ok()) {
+                reportEarlier("earlier-removed", path);
+                continue;
+            }
+            Cause cause = causeOf(r);
+            cause.partly = true;  // by the removal that was interrupted, at least
+            if (moveWithoutReplacing(staging.get(), bundle, folder) == 0) {
+                cause.putBack = true;
+                reportEarlier("earlier-failed", path, cause);
+                continue;
+            }
+            const std::string where =
+                setAside(f, staging.get(), bundle, path, f.spec.path + "/" + name + "/" + bundle, cause);
+            reportEarlier("earlier-failed", path, cause, where);
         }
         ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
     }
@@ -155,7 +297,7 @@ bool RemovalRun::ensureStaging(Folder& f)
     if (f.stagingError)
         return false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = kStagingPrefix + randomSuffix();
+        const std::string name = randomName(kStagingPrefix);
         if (::mkdirat(f.opened.folder.get(), name.c_str(), 0755) != 0) {
             if (errno == EEXIST)
                 continue;
@@ -163,8 +305,7 @@ bool RemovalRun::ensureStaging(Folder& f)
             return false;
         }
         UniqueFd fd(::openat(f.opened.folder.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st {};
-        if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || st.st_uid != ::geteuid()) {
+        if (!fd.valid() || !ownedHere(fd.get(), f.st)) {
             f.stagingError = fd.valid() ? EPERM : errno;
             return false;
         }
@@ -176,94 +317,122 @@ bool RemovalRun::ensureStaging(Folder& f)
     return false;
 }
 
-void RemovalRun::settle(const std::string& path)
+void RemovalRun::settle(std::size_t index)
 {
+    const std::string& path = (*paths_)[index];
     if (path.empty() || path.front() != '/')
-        return report("refused", path, "not an absolute path");
+        return report(index, "refused", because(reason::kNotAbsolute));
     const std::size_t slash = path.rfind('/');
-    const std::string parent = path.substr(0, slash);
     const std::string name = path.substr(slash + 1);
-    Folder* f = nullptr;
-    for (Folder& candidate : folders_)
-        if (candidate.text == parent)
-            f = &candidate;
+    std::size_t at = 0;
+    Folder* f = folderOf(path.substr(0, slash), &at);
     if (!f)
-        return report("refused", path, "not an entry directly inside a plug-in folder");
-    if (name.empty() || name == "." || name == ".." || isStagingName(name))
-        return report("refused", path, "not a bundle name");
+        return report(index, "refused", because(reason::kNotInFolder));
+    if (name.empty() || name == "." || name == ".." || isRemovalsOwnName(name))
+        return report(index, "refused", because(reason::kNotBundleName));
     if (f->opened.trust.missing)
-        return report("absent", path);
+        return report(index, "absent");
     if (!f->opened.trust.trusted)
-        return report("refused", path, "the plug-in folder is not safe to work in: " + f->opened.trust.why);
-    if (!lockRefused_.empty())
-        return report("refused", path, lockRefused_);
+        return report(index, "refused", trustCause(f->opened.trust));
+    if (refuseAll_)
+        return report(index, "refused", *refuseAll_);
 
     const int folder = f->opened.folder.get();
     struct stat st {};
     if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? report("absent", path) : report("failed", path, describeError(errno, folder, name));
+        return errno == ENOENT ? report(index, "absent") : report(index, "failed", errorCause(errno, folder, name));
     if (f->mounted.count(name) || (S_ISDIR(st.st_mode) && st.st_dev != f->st.st_dev))
-        return report("refused", path, "another file system is mounted at or inside it");
+        return report(index, "refused", because(reason::kMounted));
+    if (const std::optional<Cause> refusal = rules_->refusal(at, name))
+        return report(index, "refused", *refusal);
     if (!ensureStaging(*f)) {
         // A full disk leaves no room for a staging folder, yet deleting is what frees it.
         if (f->stagingError == ENOSPC || f->stagingError == EDQUOT)
-            return removeInPlace(path, *f, name);
-        return report(
-            "failed", path, "it could not be moved out of its folder: " + describeError(f->stagingError, folder, "."));
+            return removeInPlace(index, *f, name);
+        return report(index, "failed", because(reason::kNotMoved, errorName(f->stagingError)));
     }
     const int moved = moveWithoutReplacing(folder, name, f->staging.get());
     if (moved == 0)
-        return removeStaged(path, *f, name);
+        return removeStaged(index, *f, name);
     if (moved == ENOENT)
-        return report("absent", path);
+        return report(index, "absent");
     // A folder that cannot be renamed in one step (a lower layer of an overlay) is never copied.
     if (moved == EXDEV)
-        return removeInPlace(path, *f, name);
+        return removeInPlace(index, *f, name);
     if (moved == EBUSY)
-        return report("refused", path, "another file system is mounted at or inside it");
-    report("failed", path, describeError(moved, folder, name));
+        return report(index, "refused", because(reason::kMounted));
+    report(index, "failed", errorCause(moved, folder, name));
 }
 
-void RemovalRun::removeStaged(const std::string& path, Folder& f, const std::string& name)
+void RemovalRun::removeStaged(std::size_t index, Folder& f, const std::string& name)
 {
-    const TreeRemovalResult r = removeTree(f.staging.get(), name);
+    const TreeRemovalResult r = removeTree(f.staging.get(), name, settings_.deletedLast, settings_.bounds);
     if (r.ok())
-        return report("removed", path);
-    const bool partly = r.deleted > 0;
-    if (moveWithoutReplacing(f.staging.get(), name, f.opened.folder.get()) == 0)
-        return report("failed", path, partly ? "partly deleted, and put back in its folder: " + r.why : r.why);
-    report("failed", path, (partly ? "partly deleted: " : "") + r.why, f.text + "/" + f.stagingName + "/" + name);
+        return report(index, "removed");
+    Cause cause = causeOf(r);
+    if (moveWithoutReplacing(f.staging.get(), name, f.opened.folder.get()) == 0) {
+        cause.putBack = true;
+        return report(index, "failed", cause);
+    }
+    const std::string path = (*paths_)[index];
+    report(index,
+           "failed",
+           cause,
+           setAside(f, f.staging.get(), name, path, f.spec.path + "/" + f.stagingName + "/" + name, cause));
 }
 
-void RemovalRun::removeInPlace(const std::string& path, Folder& f, const std::string& name)
+void RemovalRun::removeInPlace(std::size_t index, Folder& f, const std::string& name)
 {
-    const TreeRemovalResult r = removeTree(f.opened.folder.get(), name);
+    const TreeRemovalResult r = removeTree(f.opened.folder.get(), name, settings_.deletedLast, settings_.bounds);
     if (r.ok())
-        return report("removed", path);
-    report("failed", path, r.deleted > 0 ? "partly deleted where it stands: " + r.why : r.why);
+        return report(index, "removed");
+    Cause cause = causeOf(r);
+    cause.inPlace = true;
+    report(index, "failed", cause);
 }
 
 int RemovalRun::run(const std::vector<std::string>& paths)
 {
-    open();
-    // Deleting is the file system's work: a few bundles at a time keep more of it going at once.
-    unsigned workers =
-        settings_.workers ? settings_.workers : std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
-    workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(1, paths.size() / 16)));
-    std::atomic<std::size_t> next{0};
-    const auto work = [&] {
-        for (std::size_t i = next++; i < paths.size(); i = next++)
-            settle(paths[i]);
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned w = 1; w < workers; ++w)
-        helpers.emplace_back(work);
-    work();
-    for (std::thread& t : helpers)
-        t.join();
-    for (Folder& f : folders_)
-        if (f.staging.valid())
-            ::unlinkat(f.opened.folder.get(), f.stagingName.c_str(), AT_REMOVEDIR);
+    paths_ = &paths;
+    settled_ = std::make_unique<std::atomic<bool>[]>(paths.size());
+    Cause unsettled = because(reason::kNoMemory, errorName(ENOMEM));
+    try {
+        open(paths);
+        // Deleting is the file system's work: a few bundles at a time keep more of it going at once.
+        unsigned workers =
+            settings_.workers ? settings_.workers : std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+        workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(1, paths.size() / 16)));
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t i = next++; i < paths.size(); i = next++) {
+                try {
+                    settle(i);
+                } catch (const std::bad_alloc&) {
+                    // Reported once the others are settled, when there is memory again.
+                }
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (unsigned w = 1; w < workers; ++w) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // fewer at a time, then
+            }
+        }
+        work();
+        for (std::thread& t : helpers)
+            t.join();
+    } catch (const std::bad_alloc&) {
+    } catch (const std::system_error& e) {
+        unsettled = because("", errorName(e.code().value()));
+    }
+    for (const auto& f : folders_)
+        if (f->staging.valid())
+            ::unlinkat(f->opened.folder.get(), f->stagingName.c_str(), AT_REMOVEDIR);
+    // The file work is over: the next removal may begin while the report is still on its way.
+    lock_.reset();
+    failUnsettled(unsettled);
     return status_;
 }
 

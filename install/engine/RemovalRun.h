@@ -1,11 +1,16 @@
 #pragma once
 
+#include "ReportOut.h"
+#include "install/EntryRules.h"
+#include "install/FolderKinds.h"
 #include "install/FolderTrust.h"
 #include "install/RemovalLock.h"
+#include "install/RemovalReport.h"
+#include "install/TreeRemoval.h"
 
-#include <array>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -15,39 +20,29 @@
 
 namespace rq {
 
-// Writes report lines to a descriptor as they come, each at once and whole, from any thread. A
-// reader that went away stops nothing: the removal goes on to its end.
-class ReportOut {
-public:
-    explicit ReportOut(int fd) : fd_(fd) {}
-    void write(const std::string& line);
-
-private:
-    int fd_;
-    std::mutex mutex_;
-    bool gone_ = false;
-};
-
 // One removal: the given paths, each settled and reported at once, several at a time. Only entries
-// directly inside the three plug-in folders go, each renamed into a hidden staging folder in its own
-// folder and deleted from there; whatever an interrupted removal left in such a folder is finished
-// first.
+// directly inside the plug-in folders go, each as its folder's kind allows (EntryRules), each renamed
+// into a hidden staging folder in its own folder and deleted from there; whatever an interrupted
+// removal left in such a folder is finished first. The lock is held for the file work alone.
 class RemovalRun {
 public:
     struct Settings {
-        std::array<std::string, 3> folders;  // VST, AAX, Components, as the paths name them
-        uid_t owner = 0;                     // besides root, who may own the way to them
+        std::vector<EngineFolder> folders;
+        uid_t owner = 0;  // besides root, who may own the way to them
         std::chrono::milliseconds lockWait{30000};
         unsigned workers = 0;  // bundles deleted at once; 0: as the machine has cores, up to four
+        std::vector<std::string> deletedLast = deletedLastByDefault();
+        TreeRemovalBounds bounds;
     };
 
     RemovalRun(Settings settings, ReportOut& out);
-    // The exit status: 0 when every path is gone, 1 when anything stays.
+    // The exit status: 0 when every path is gone, 1 when anything stays. Every path is reported,
+    // a path left unsettled by a lack of memory as failed; the lock is let go before it returns.
     int run(const std::vector<std::string>& paths);
 
 private:
     struct Folder {
-        std::string text;
+        EngineFolder spec;  // as given: the paths name it so
         OpenedFolder opened;
         struct stat st {};
         std::set<std::string> mounted;  // entries with another file system at or below them
@@ -57,19 +52,31 @@ private:
         int stagingError = 0;  // why no staging folder could be made
     };
 
-    void open();
+    void open(const std::vector<std::string>& paths);
     void finishLeftovers(Folder& folder);
-    void settle(const std::string& path);
+    void finishStuck(Folder& folder, const std::string& stuckName);
+    void settle(std::size_t index);
     bool ensureStaging(Folder& folder);
-    void removeStaged(const std::string& path, Folder& folder, const std::string& name);
-    void removeInPlace(const std::string& path, Folder& folder, const std::string& name);
-    void report(const char* kind, const std::string& path, const std::string& why = {}, const std::string& where = {});
+    void removeStaged(std::size_t index, Folder& folder, const std::string& name);
+    void removeInPlace(std::size_t index, Folder& folder, const std::string& name);
+    // Puts a bundle that could not go back beside a record of why, in a stuck folder of its own:
+    // where it lies then, or where it lay when that could not be made.
+    std::string setAside(Folder& folder, int from, const std::string& name, const std::string& path,
+                         const std::string& reportedAs, const Cause& cause);
+    Folder* folderOf(const std::string& parent, std::size_t* at = nullptr);
+    void report(std::size_t index, const char* kind, const Cause& cause = {}, const std::string& where = {});
+    void reportEarlier(const char* kind, const std::string& path, const Cause& cause = {},
+                       const std::string& where = {});
+    void failUnsettled(const Cause& cause);
 
     Settings settings_;
     ReportOut& out_;
-    std::array<Folder, 3> folders_;
+    const std::vector<std::string>* paths_ = nullptr;
+    std::unique_ptr<std::atomic<bool>[]> settled_;
+    std::vector<std::unique_ptr<Folder>> folders_;
+    std::optional<EntryRules> rules_;
     std::optional<RemovalLock> lock_;
-    std::string lockRefused_;  // why nothing may be removed, when the lock could not be taken
+    std::optional<Cause> refuseAll_;  // why nothing may be removed (the lock, the mount table)
     std::atomic<int> status_{0};
 };
 

@@ -1,57 +1,33 @@
 // The removal engine: the removal script's whole working, run as root through the script under the
 // program's own polkit action. It works on descriptors, runs no other program, parses no tool's
-// text and depends on no locale.
+// text, depends on no locale and writes no words: its report carries codes and names alone.
 //
-//   removal-engine [--folders VST AAX COMPONENTS] [--lock-wait-ms N] [--paths-on-stdin] [--] [PATH...]
+//   removal-engine [--folder KIND PATH]... [--lock-wait-ms N] [--paths-on-stdin] [--] [PATH...]
 //
-// Paths come as arguments or, with --paths-on-stdin, NUL-separated on standard input. Standard
-// output: the start line, one report line per path as soon as it is settled, then "finished".
-// Exit status: 0 when every path is gone, 1 when any stays, 2 for a usage error.
+// Without --folder it works in the fixed folders it was built with (KIND: own or components); the
+// removal script never passes one. Paths come as arguments or, with --paths-on-stdin, NUL-separated
+// on standard input. Standard output: the start line, one report line per path as soon as it is
+// settled (see RemovalReport.h), then "finished". Exit status: 0 when every path is gone, 1 when any
+// stays, 2 for a usage error.
 
+#include "FreshStart.h"
 #include "PluginFolderPaths.h"
 #include "RemovalRun.h"
+#include "ReportOut.h"
+#include "install/ErrorNames.h"
 #include "install/FdReading.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <optional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// A removal once started runs to its end: a terminal's Ctrl-C or hang-up, a signal to the starting
-// program's process group, a stop from the terminal or a reader that went away change nothing.
-void holdOn()
-{
-    for (const int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU})
-        std::signal(sig, SIG_IGN);
-    ::setsid();
-    ::umask(022);
-    // Standard descriptors that are closed would be taken by the first folder opened.
-    for (int fd = 0; fd <= 2; ++fd)
-        if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", O_RDWR) != fd)
-            std::_Exit(2);
-    // Deep bundles keep one descriptor per level open.
-    rlimit files{};
-    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
-        files.rlim_cur = files.rlim_max;
-        ::setrlimit(RLIMIT_NOFILE, &files);
-    }
-}
-
-std::vector<std::string> pathsFromInput()
-{
-    const std::optional<std::string> all = rq::readToEnd(STDIN_FILENO);
-    return all ? rq::piecesOf(*all, '\0') : std::vector<std::string>{};
-}
+// More than any list the program hands over (its scan stops at 200,000 entries a folder).
+constexpr std::size_t kMaxInput = std::size_t{256} << 20;
 
 int usage(const char* why)
 {
@@ -63,10 +39,11 @@ int usage(const char* why)
 
 int main(int argc, char** argv)
 {
-    holdOn();
+    rq::startAfresh();
     rq::RemovalRun::Settings settings;
-    settings.folders = {rq::generated::kVstFolder, rq::generated::kAaxFolder, rq::generated::kComponentsFolder};
+    settings.folders = rq::fixedEngineFolders();
     settings.owner = ::geteuid();
+    bool foldersGiven = false;
     bool fromInput = false;
     int i = 1;
     for (; i < argc; ++i) {
@@ -75,11 +52,17 @@ int main(int argc, char** argv)
             ++i;
             break;
         }
-        if (arg == "--folders") {
-            if (i + 3 >= argc)
-                return usage("--folders takes three folders");
-            settings.folders = {argv[i + 1], argv[i + 2], argv[i + 3]};
-            i += 3;
+        if (arg == "--folder") {
+            if (i + 2 >= argc)
+                return usage("--folder takes a kind and a folder");
+            const std::optional<rq::FolderKind> kind = rq::folderKindNamed(argv[i + 1]);
+            if (!kind)
+                return usage("a folder's kind is own or components");
+            if (!foldersGiven)
+                settings.folders.clear();
+            foldersGiven = true;
+            settings.folders.push_back({*kind, argv[i + 2]});
+            i += 2;
         } else if (arg == "--lock-wait-ms") {
             if (i + 1 >= argc)
                 return usage("--lock-wait-ms takes a number");
@@ -90,19 +73,31 @@ int main(int argc, char** argv)
             break;
         }
     }
-    for (const std::string& folder : settings.folders)
-        if (folder.empty() || folder.front() != '/')
+    for (const rq::EngineFolder& folder : settings.folders)
+        if (folder.path.empty() || folder.path.front() != '/')
             return usage("the plug-in folders must be absolute paths");
 
     rq::ReportOut out(STDOUT_FILENO);
     out.write(std::string(rq::generated::kScriptStartedLine) + "\n");
     std::vector<std::string> paths(argv + i, argv + argc);
     if (fromInput) {
-        std::vector<std::string> more = pathsFromInput();
+        // Read whole before anything is locked: a caller who never closes it keeps its own removal waiting.
+        const std::optional<std::string> all = rq::readToEnd(STDIN_FILENO, kMaxInput);
+        if (!all) {
+            out.write(rq::stoppedLine(rq::because(rq::reason::kInput, rq::errorName(errno))));
+            out.write("finished\n");
+            out.finish();
+            return 1;
+        }
+        std::vector<std::string> more = rq::piecesOf(*all, '\0');
         paths.insert(paths.end(), more.begin(), more.end());
     }
-    rq::RemovalRun removal(settings, out);
-    const int status = removal.run(paths);
+    int status = 1;
+    {
+        rq::RemovalRun removal(settings, out);
+        status = removal.run(paths);
+    }
     out.write("finished\n");
+    out.finish();
     return status;
 }

@@ -104,7 +104,7 @@ RemovalOutcome removeSlowly(const std::vector<std::string>& paths, const Removal
         PathOutcome settled{path, PathOutcome::Kind::Removed, {}, {}};
         if (!failing.empty() && std::filesystem::path(path).filename().string().rfind(failing, 0) == 0) {
             settled.kind = PathOutcome::Kind::Failed;
-            settled.why = "Operation not permitted";
+            settled.cause.error = "EPERM";
         } else {
             std::error_code ec;
             std::filesystem::remove_all(path, ec);

@@ -56,19 +56,19 @@ const MakerCase kMakerCases[] = {
      "com.example.echo",
      {"Othr"},
      true,
-     "another maker's component: com.example.echo"},
+     "other-maker com.example.echo"},
     {"Another identifier, the same code",
      "com.quorvane.echo.vst",
      "com.example.echo",
      {"Qrvn"},
      true,
-     "another maker's component: com.example.echo"},
+     "other-maker com.example.echo"},
     {"No identifier, a code none of ours carries",
      "com.quorvane.echo.vst",
      nullptr,
      {"Othr"},
      true,
-     "another maker's component: manufacturer code 'Othr'"},
+     "other-maker-code Othr"},
     {"No identifier, one of our codes", "com.quorvane.echo.vst", nullptr, {"Qrvn"}, false, ""},
     {"Neither identifier nor code", "com.quorvane.echo.vst", nullptr, {}, false, ""},
     {"Our own bundle has no identifier", nullptr, "com.example.echo", {"Othr"}, false, ""},
@@ -117,7 +117,7 @@ TEST_P(OtherMakersComponents, TheirsStaysOursGoesAndTheDetailsSayWhy)
     ASSERT_EQ(echo.kept.size(), before);
     for (const KeptPath& k : echo.kept) {
         EXPECT_NE(std::find(theirs.begin(), theirs.end(), k.path), theirs.end());
-        EXPECT_EQ(k.why, c.why);
+        EXPECT_EQ(k.cause.reason + " " + k.cause.detail, c.why);
         EXPECT_FALSE(k.refused) << "kept on purpose, not a failure to report afterwards";
     }
     if (before == 0)

@@ -58,7 +58,7 @@ struct RecordingBackend : AuthorizationBackend {
     }
 };
 
-TEST(PrivilegedRemoval, StartsShellOnTheScriptWithEveryPathInOneStart)
+TEST(PrivilegedRemoval, StartsShellOnTheScriptWithEveryPathOnItsStandardInput)
 {
     RecordingBackend backend;
     std::vector<std::string> logged;
@@ -76,9 +76,12 @@ TEST(PrivilegedRemoval, StartsShellOnTheScriptWithEveryPathInOneStart)
     EXPECT_EQ(backend.copyFlags, 19u);
     EXPECT_EQ(backend.freeFlags, 8u);
     EXPECT_EQ(backend.tool, "/bin/sh");
-    ASSERT_EQ(backend.arguments.size(), paths.size() + 1);
-    EXPECT_EQ(backend.arguments.front(), "/opt/rq/removeProduct.sh");
-    EXPECT_EQ(std::vector<std::string>(backend.arguments.begin() + 1, backend.arguments.end()), paths);
+    EXPECT_EQ(backend.arguments, (std::vector<std::string>{"/opt/rq/removeProduct.sh", "--paths-on-stdin"}))
+        << "no path on the command line, which every user can read";
+    std::string expected;
+    for (const std::string& p : paths)
+        expected += p + '\0';
+    EXPECT_EQ(backend.input, expected);
     EXPECT_TRUE(logged.empty()) << "success logs nothing";
 }
 

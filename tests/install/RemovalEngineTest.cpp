@@ -2,6 +2,7 @@
 // shared files: other locales, other users' locks, file systems that cannot rename, files that
 // will not go, and a removal killed half-way.
 
+#include "install/FolderKinds.h"
 #include "install/RemovalLock.h"
 #include "install/ResourceFolder.h"
 #include "install/ScriptProcess.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
@@ -57,8 +59,9 @@ bool stagingLeftIn(const std::filesystem::path& folder)
 ProgramResult runEngine(const ScriptTree& t, const std::vector<std::string>& options,
                         const std::vector<std::string>& paths)
 {
-    std::vector<std::string> argv{
-        removalEnginePath().string(), "--folders", t.f.vst.string(), t.f.aax.string(), t.f.components.string()};
+    std::vector<std::string> argv{removalEnginePath().string()};
+    for (const EngineFolder& f : engineFoldersOf(t.f))
+        argv.insert(argv.end(), {"--folder", folderKindName(f.kind), f.path});
     argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back("--");
     argv.insert(argv.end(), paths.begin(), paths.end());
@@ -92,8 +95,8 @@ TEST(RemovalEngine, GivesTheSameResultInEveryLocale)
         std::filesystem::remove_all(t.f.vst);
         std::filesystem::create_directory_symlink(disk, t.f.vst);
         writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
-        writeBundle(t.f.aax / "Echo.aaxplugin", "Echo", "1.0");
-        std::filesystem::create_directory_symlink(t.tree / "outside/Keep.vst", t.f.components / "Echo.component");
+        writeBundle(t.f.components / "Echo.component", "Echo", "1.0");
+        std::filesystem::create_directory_symlink(t.tree / "outside/Keep.vst", t.f.aax / "Echo.aaxplugin");
         const std::vector<std::string> paths{(t.f.vst / "Echo.vst").string(),
                                              (t.f.aax / "Echo.aaxplugin").string(),
                                              (t.f.components / "Echo.component").string(),
@@ -126,8 +129,8 @@ TEST(RemovalEngine, GivesTheSameResultInEveryLocale)
         const RemovalOutcome o = outcomeIn(l.name);
         ASSERT_EQ(o.paths.size(), plain.paths.size());
         for (std::size_t i = 0; i < o.paths.size(); ++i) {
-            EXPECT_EQ(o.paths[i].kind, plain.paths[i].kind) << o.paths[i].path << ": " << o.paths[i].why;
-            EXPECT_EQ(o.paths[i].why, plain.paths[i].why) << "the reasons are the same words too";
+            EXPECT_EQ(o.paths[i].kind, plain.paths[i].kind) << said(o.paths[i]);
+            EXPECT_EQ(o.paths[i].cause, plain.paths[i].cause) << "the reasons are the same too";
         }
     }
 }
@@ -209,7 +212,7 @@ os.read(0, 1)
     ::close(input[1]);
     ::waitpid(holder, nullptr, 0);
     for (const PathOutcome& p : reportOf(r, paths).paths)
-        ASSERT_EQ(p.kind, PathOutcome::Kind::Removed) << p.path << ": " << p.why;
+        ASSERT_EQ(p.kind, PathOutcome::Kind::Removed) << said(p);
     std::error_code ec;
     std::filesystem::remove_all("/tmp/remove-quorvane-0", ec);
     std::filesystem::remove_all("/tmp/remove-quorvane", ec);
@@ -222,23 +225,22 @@ TEST(RemovalEngine, WaitsForAnotherRemovalOnlySoLongThenSaysSo)
     struct stat vst {};
     ASSERT_EQ(::stat(t.f.vst.c_str(), &vst), 0);
     {
-        std::string why;
-        std::optional<RemovalLock> other = RemovalLock::take({vst}, ::geteuid(), std::chrono::milliseconds(0), why);
-        ASSERT_TRUE(other) << why;
+        RemovalLock::Refusal why;
+        const UniqueFd folder(::open(t.f.vst.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        std::optional<RemovalLock> other =
+            RemovalLock::take({{vst, folder.get()}}, ::geteuid(), std::chrono::milliseconds(0), why);
+        ASSERT_TRUE(other) << (why.reason ? why.reason : "") << " " << why.error << " " << why.at;
         const ProgramResult r = runEngine(t, {"--lock-wait-ms", "200"}, paths);
         EXPECT_EQ(r.exitCode, 1);
         for (const PathOutcome& p : reportOf(r, paths).paths) {
             EXPECT_EQ(p.kind, PathOutcome::Kind::Refused);
-            EXPECT_EQ(p.why, "another removal is still running");
+            EXPECT_EQ(p.cause.reason, reason::kBusy);
         }
         for (const std::string& p : paths)
             EXPECT_TRUE(std::filesystem::exists(p));
     }
     const ProgramResult r = runEngine(t, {"--lock-wait-ms", "200"}, paths);
-    EXPECT_EQ(r.exitCode, 0) << r.out;
-    const std::string lock = RemovalLock::lockFolder(::geteuid()) + "/" + std::to_string(vst.st_dev) + "-" +
-                             std::to_string(vst.st_ino) + ".lock";
-    EXPECT_FALSE(std::filesystem::exists(lock)) << "nothing is left behind";
+    EXPECT_EQ(r.exitCode, 0) << "the lock went with the removal that held it: " << r.out;
 }
 
 class AsRoot : public ::testing::Test {
@@ -276,9 +278,9 @@ TEST_F(AsRoot, ABundleThatCannotBeDeletedGoesBackToItsFolder)
     const RemovalOutcome o = reportOf(r, paths);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(o.paths[0].kind, PathOutcome::Kind::Failed);
-    EXPECT_NE(o.paths[0].why.find("Contents/Info.plist: Operation not permitted (locked: `chattr -i` unlocks it)"),
-              std::string::npos)
-        << o.paths[0].why;
+    EXPECT_EQ(o.paths[0].cause.entry, "Contents/Info.plist") << said(o.paths[0]);
+    EXPECT_EQ(o.paths[0].cause.error, "EPERM");
+    EXPECT_TRUE(o.paths[0].cause.locked);
     EXPECT_TRUE(o.paths[0].where.empty()) << o.paths[0].where;
     EXPECT_TRUE(std::filesystem::exists(plist)) << "back at its own path";
     EXPECT_FALSE(stagingLeftIn(t.f.vst));
@@ -309,8 +311,10 @@ TEST_F(AsRoot, WhatAnInterruptedRemovalLeftIsFinishedAndReported)
     EXPECT_TRUE(earlier[1].where.empty()) << "put back in its folder";
     EXPECT_TRUE(std::filesystem::exists(t.f.vst / "Locked0.vst/Contents/Info.plist"));
     EXPECT_EQ(earlier[2].kind, PathOutcome::Kind::Failed);
-    EXPECT_EQ(earlier[2].where, (staging / "Locked1.vst").string()) << "named where it lies";
-    EXPECT_TRUE(std::filesystem::exists(lockedHidden));
+    const std::filesystem::path where = earlier[2].where;
+    EXPECT_EQ(where.parent_path().parent_path(), t.f.vst) << "named where it lies: " << where;
+    EXPECT_EQ(where.parent_path().filename().string().rfind(".removeProduct-stuck.", 0), 0u) << where;
+    EXPECT_TRUE(std::filesystem::exists(where / "Contents/Info.plist"));
     EXPECT_EQ(r.exitCode, 1);
 }
 
@@ -340,10 +344,9 @@ TEST(RemovalEngine, AKilledRemovalIsFinishedByTheNext)
     const ProgramResult again = t.run(paths);
     const RemovalOutcome o = reportOf(again, paths);
     for (const PathOutcome& p : o.paths)
-        EXPECT_TRUE(p.kind == PathOutcome::Kind::Removed || p.kind == PathOutcome::Kind::Absent)
-            << p.path << ": " << p.why;
+        EXPECT_TRUE(p.kind == PathOutcome::Kind::Removed || p.kind == PathOutcome::Kind::Absent) << said(p);
     for (const PathOutcome& p : o.earlier)
-        EXPECT_EQ(p.kind, PathOutcome::Kind::Removed) << p.path << ": " << p.why;
+        EXPECT_EQ(p.kind, PathOutcome::Kind::Removed) << said(p);
     EXPECT_TRUE(rawListing(t.f.vst).empty()) << "no bundle and no staging folder is left";
     EXPECT_EQ(again.exitCode, 0);
 }
@@ -376,7 +379,7 @@ TEST_F(AsRoot, ABundleInAnOverlaysLowerLayerIsDeletedWhereItStands)
     if (r.out.empty() && r.err.find("overlay") != std::string::npos)
         GTEST_SKIP() << "no overlay file system here: " << r.err;
     for (const PathOutcome& p : reportOf(r, paths).paths)
-        EXPECT_EQ(p.kind, PathOutcome::Kind::Removed) << p.path << ": " << p.why;
+        EXPECT_EQ(p.kind, PathOutcome::Kind::Removed) << said(p);
     std::ifstream upperFiles(t.tree / "upper-files");
     const std::string written((std::istreambuf_iterator<char>(upperFiles)), {});
     EXPECT_EQ(written, "") << "nothing was copied into the upper layer";

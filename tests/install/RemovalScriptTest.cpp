@@ -112,6 +112,7 @@ TEST(RemovalScript, GoesOnAfterARefusalAndReportsIt)
 {
     ScriptTree t;
     writeBundle(t.f.vst / "A.vst", "A", "1");
+    writeBundle(t.f.vst / "B.vst", "B", "1");  // the component's product
     writeBundle(t.f.components / "B.component", "B", "1");
     const std::vector<std::string> paths{(t.f.vst / "A.vst").string(),
                                          "relative.vst",
@@ -175,7 +176,7 @@ TEST(RemovalScript, TheBuiltScriptAdmitsOnlyTheFixedFolders)
     EXPECT_EQ(r.exitCode, 1);
     const RemovalOutcome o = reportOf(r, {echo});
     EXPECT_EQ(o.paths[0].kind, PathOutcome::Kind::Refused);
-    EXPECT_EQ(o.paths[0].why, "not an entry directly inside a plug-in folder");
+    EXPECT_EQ(o.paths[0].cause.reason, reason::kNotInFolder);
     EXPECT_TRUE(std::filesystem::exists(tree / "Echo.vst"));
 }
 

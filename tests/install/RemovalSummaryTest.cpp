@@ -27,9 +27,12 @@ RemovalPlan echoPlan()
 PathOutcome removed(const std::string& p) { return {p, PathOutcome::Kind::Removed, {}, {}}; }
 PathOutcome failed(const std::string& p, const std::string& where = {})
 {
-    return {p, PathOutcome::Kind::Failed, "locked", where};
+    return {p, PathOutcome::Kind::Failed, because("", "EPERM"), where};
 }
-PathOutcome unreported(const std::string& p) { return {p, PathOutcome::Kind::Unreported, "ended", {}}; }
+PathOutcome unreported(const std::string& p)
+{
+    return {p, PathOutcome::Kind::Unreported, because(reason::kUnreported), {}};
+}
 
 struct SummaryCase {
     const char* title;

@@ -203,8 +203,8 @@ TEST_F(AsRoot, ABundleTheSystemWillNotLetGoIsReportedWithTheSystemsReason)
     const RemovalOutcome o = reportOf(r, paths);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(o.paths[0].kind, PathOutcome::Kind::Failed);
-    EXPECT_EQ(o.paths[0].why.rfind("Operation not permitted", 0), 0u) << o.paths[0].why;
-    EXPECT_NE(o.paths[0].why.find("chattr -i"), std::string::npos) << "plain words for the cause: " << o.paths[0].why;
+    EXPECT_EQ(o.paths[0].cause.error, "EPERM") << said(o.paths[0]);
+    EXPECT_TRUE(o.paths[0].cause.locked) << "the lock is named: " << said(o.paths[0]);
     EXPECT_EQ(o.paths[1].kind, PathOutcome::Kind::Removed);
     EXPECT_TRUE(std::filesystem::exists(stuck / "Contents/Info.plist")) << "left whole where it was";
     EXPECT_EQ(rawListing(t.f.vst), std::vector<std::string>{"Stuck.vst"}) << "no staging folder stays behind";
@@ -236,7 +236,7 @@ TEST_F(AsRoot, AMountAtOrInsideABundleKeepsItsContents)
     const RemovalOutcome o = reportOf(r, paths);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(o.paths[i].kind, PathOutcome::Kind::Refused) << o.paths[i].path;
-        EXPECT_NE(o.paths[i].why.find("mounted"), std::string::npos) << o.paths[i].why;
+        EXPECT_EQ(o.paths[i].cause.reason, reason::kMounted) << said(o.paths[i]);
     }
     EXPECT_EQ(o.paths[3].kind, PathOutcome::Kind::Removed);
     EXPECT_EQ(treeListing(t.tree / "elsewhere"), before) << "the bound folder keeps its contents";
@@ -334,7 +334,7 @@ TEST(RemovalSafety, FortyThousandPathsGoInOneStartThroughStandardInput)
     ASSERT_TRUE(o.started()) << o.start.problem;
     EXPECT_TRUE(o.finished);
     for (const PathOutcome& p : o.paths)
-        ASSERT_EQ(p.kind, PathOutcome::Kind::Removed) << p.path << ": " << p.why;
+        ASSERT_EQ(p.kind, PathOutcome::Kind::Removed) << said(p);
     EXPECT_TRUE(std::filesystem::is_empty(t.f.vst));
     EXPECT_TRUE(logged.empty());
 }

@@ -42,7 +42,12 @@ int main(int argc, char** argv)
     int notRemoved = 0;
     for (const rq::PathOutcome& p : outcome.paths) {
         if (p.kind != rq::PathOutcome::Kind::Removed) {
-            std::printf("not removed: %s (%s)\n", p.path.c_str(), p.why.c_str());
+            const rq::Cause& c = p.cause;
+            std::printf("not removed: %s (reason=%s error=%s entry=%s)\n",
+                        p.path.c_str(),
+                        c.reason.c_str(),
+                        c.error.c_str(),
+                        c.entry.c_str());
             ++notRemoved;
         }
     }

@@ -81,7 +81,7 @@ a_stuck_bundle_is_named_and_stays_whole() {
     ok=yes
     if "$driver" Stuck "Tape Drift" > "$log" 2>&1; then
         echo "a bundle under a read-only mount was reported removed"; ok=no
-    elif ! grep -q "not removed: $vst/Stuck.vst (another file system is mounted" "$log"; then
+    elif ! grep -q "not removed: $vst/Stuck.vst (reason=mounted " "$log"; then
         echo "the stuck bundle was not named"; ok=no
     elif [ ! -f "$vst/Stuck.vst/Contents/Info.plist" ]; then
         echo "the stuck bundle was touched"; ok=no

@@ -16,9 +16,17 @@ RemovalOutcome removeForTest(const std::vector<std::string>& paths)
     return RemovalOutcome::allRemoved(paths);
 }
 
-MainViewServices viewServices(const PluginFolders& folders, PathRemover remove, std::shared_ptr<AlertRunner> alerts)
+MainViewServices viewServices(const PluginFolders& folders, PathRemover remove, std::shared_ptr<AlertRunner> alerts,
+                              LogSink log)
 {
-    return {folders, plannerOn(folders), removerOn(folders, std::move(remove)), waitWithEventLoop, std::move(alerts)};
+    if (!log)
+        log = [](const std::string&) {};
+    return {folders,
+            plannerOn(folders),
+            removerOn(folders, std::move(remove)),
+            waitWithEventLoop,
+            std::move(alerts),
+            std::move(log)};
 }
 
 std::vector<std::string> productNames(int count)

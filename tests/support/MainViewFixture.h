@@ -16,8 +16,10 @@ namespace rq::test {
 // Deletes the paths at once, as a removal that succeeds does, and says so.
 RemovalOutcome removeForTest(const std::vector<std::string>& paths);
 
-// The main view's services on folders, its removals handed to remove, as the application makes them.
-MainViewServices viewServices(const PluginFolders& folders, PathRemover remove, std::shared_ptr<AlertRunner> alerts);
+// The main view's services on folders, its removals handed to remove, as the application makes them;
+// the log goes to log (none: nowhere).
+MainViewServices viewServices(const PluginFolders& folders, PathRemover remove, std::shared_ptr<AlertRunner> alerts,
+                              LogSink log = {});
 
 // Answers alerts without a person and remembers what they asked.
 struct ScriptedAlerts : AlertRunner {

@@ -60,6 +60,9 @@ inline RemovalOutcome reportOf(const ProgramResult& r, const std::vector<std::st
     return reader.outcome();
 }
 
+// A path's outcome as the engine reported it, for a failure's message.
+inline std::string said(const PathOutcome& p) { return reportLine("outcome", p.path, p.cause, p.where); }
+
 inline PathOutcome::Kind kindOf(const ProgramResult& r, const std::string& path)
 {
     return reportOf(r, {path}).paths.front().kind;

@@ -15,9 +15,12 @@ using namespace rq::test;
 
 namespace {
 
-// A removal that settles the paths one by one, looking at the window before each.
+// A removal that settles the paths one by one, in the order given (by default the plan's), looking
+// at the window before and after each.
 struct WatchedRemoval : MainViewFixture {
     std::function<void(RemovalProgress&, std::size_t)> beforePath;
+    std::function<void(RemovalProgress&, std::size_t)> afterPath;
+    std::vector<std::size_t> order;
 
     explicit WatchedRemoval(const std::vector<std::string>& names) : MainViewFixture(names)
     {
@@ -25,16 +28,19 @@ struct WatchedRemoval : MainViewFixture {
         removeWith = [this](const std::vector<std::string>& paths, const RemovalWatch& watch) {
             RemovalOutcome outcome;
             outcome.start.kind = RemovalStart::Kind::Started;
-            for (std::size_t i = 0; i < paths.size(); ++i) {
+            for (std::size_t n = 0; n < paths.size(); ++n) {
+                const std::size_t i = n < order.size() ? order[n] : n;
                 auto* progress = window.findChild<RemovalProgress*>("removalProgress");
                 if (!progress)
                     ADD_FAILURE() << "no progress while the removal runs";
                 else if (beforePath)
-                    beforePath(*progress, i);
+                    beforePath(*progress, n);
                 std::error_code ec;
                 std::filesystem::remove_all(paths[i], ec);
                 outcome.paths.push_back({paths[i], PathOutcome::Kind::Removed, {}, {}});
                 watch.settled(outcome.paths.back());
+                if (progress && afterPath)
+                    afterPath(*progress, i);
             }
             outcome.finished = true;
             return outcome;
@@ -56,16 +62,20 @@ TEST(RemovalProgress, TheBarAndTheCountFollowEachPathWithItsProduct)
     WatchedRemoval f({"Echo", "Tape"});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
     const QString products[] = {"Echo", "Echo", "Tape"};  // Echo.vst, Echo.aaxplugin, Tape.vst
+    // Paths settle several at a time, in no set order: Tape's before Echo's.
+    f.order = {2, 0, 1};
     std::size_t seen = 0;
-    f.beforePath = [&](RemovalProgress& p, std::size_t i) {
+    f.beforePath = [&](RemovalProgress& p, std::size_t n) {
         ++seen;
         EXPECT_TRUE(p.isVisible());
         EXPECT_FALSE(f.view->isEnabled()) << "the window takes no input meanwhile";
-        EXPECT_EQ(textOf(p, "removalProgressText"), QString("Removed %1 of 3 bundles").arg(i));
+        EXPECT_EQ(textOf(p, "removalProgressText"), QString("Removed %1 of 3 bundles").arg(n));
         auto* bar = p.findChild<QProgressBar*>("removalProgressBar");
         EXPECT_EQ(bar->maximum(), 3);
-        EXPECT_EQ(bar->value(), static_cast<int>(i));
-        EXPECT_EQ(textOf(p, "removalProgressProduct"), products[i]) << "path " << i;
+        EXPECT_EQ(bar->value(), static_cast<int>(n));
+    };
+    f.afterPath = [&](RemovalProgress& p, std::size_t i) {
+        EXPECT_EQ(textOf(p, "removalProgressProduct"), products[i]) << "the product of path " << i << ", just settled";
     };
     f.removeAll();
     EXPECT_EQ(seen, 3u);

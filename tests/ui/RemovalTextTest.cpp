@@ -53,8 +53,10 @@ TEST_P(RemovalTextLines, TheDetailsGiveEachNameAndPathOneLine)
 {
     const TextCase& c = GetParam();
     RemovalPlan plan;
-    plan.products.push_back(
-        {c.name, {c.path}, {{kComponents + "Other.component", "another maker's component: com.example.echo"}}});
+    Cause theirs;
+    theirs.reason = reason::kOtherMaker;
+    theirs.detail = "com.example.echo";
+    plan.products.push_back({c.name, {c.path}, {{kComponents + "Other.component", theirs, false}}});
     plan.paths = {c.path};
     const QStringList lines = describePlan(plan).split('\n');
     ASSERT_EQ(lines.size(), 3) << describePlan(plan).toStdString();
@@ -74,7 +76,9 @@ TEST_P(RemovalTextLines, TheReportGivesEachPathThatRemainsOneLine)
     plan.paths = {c.path};
     RemovalOutcome outcome;
     outcome.start.kind = RemovalStart::Kind::Started;
-    outcome.paths = {{c.path, PathOutcome::Kind::Failed, "Operation\nnot permitted", {}}};
+    Cause said;
+    said.words = "Operation\nnot permitted";
+    outcome.paths = {{c.path, PathOutcome::Kind::Failed, said, {}}};
     const std::optional<Alert> report = removalReport(plan, outcome);
     ASSERT_TRUE(report);
     const QString line = c.pathLine + ": Operation\\u000Anot permitted";
