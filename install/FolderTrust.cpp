@@ -98,7 +98,7 @@ OpenedFolder openTrustedFolder(const std::filesystem::path& folder, uid_t owner)
         return out;
     if (!ownerOk(way.here().st_uid)) {
         t.problem = kTrustOwner;
-        t.at = "/";
+        t.at = way.path();
         t.uid = static_cast<long>(way.here().st_uid);
         return out;
     }
