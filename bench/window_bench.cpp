@@ -204,17 +204,40 @@ void reportWholeProcessStart(const std::string& self, int runs)
     std::fflush(stdout);
 }
 
-// A hostile folder: 100,000 bundles. The scan's budget bounds the start.
+// A folder of 100,000 bundles that all carry one name, beside the folder of 100,000 names.
+const std::filesystem::path& rootOfOneName(int n)
+{
+    static test::TempTree scratch;
+    static bool made = false;
+    const PluginFolders f = PluginFolders::under(scratch.root());
+    if (!made) {
+        std::filesystem::create_directories(f.vst);
+        for (int i = 0; i < n; ++i)
+            writeBundle(f.vst / ("Same " + std::to_string(i) + ".vst"), "Same", std::to_string(i));
+        made = true;
+    }
+    return scratch.root();
+}
+
+// Hostile folders: 100,000 bundles of distinct names, and 100,000 of one name. The scan's budget
+// bounds the start; one name must start no slower than many.
 void reportHostileStart(const std::string& self)
 {
     constexpr int kHostile = 100000;
-    const std::string root = rootWith(kHostile).string();
-    const ChildRun run = runChild(self, root);
-    std::printf("%d VST entries: %s, first paint after %.1f ms, peak %.1f MiB\n\n",
-                kHostile,
-                run.ok ? "window shown" : "no window",
-                run.seconds * 1e3,
-                run.peakMiB);
+    const std::pair<const char*, std::string> folders[] = {
+        {"distinct names", rootWith(kHostile).string()},
+        {"one name", rootOfOneName(kHostile).string()},
+    };
+    for (const auto& [what, root] : folders) {
+        const ChildRun run = runChild(self, root);
+        std::printf("%d VST entries of %s: %s, first paint after %.1f ms, peak %.1f MiB\n",
+                    kHostile,
+                    what,
+                    run.ok ? "window shown" : "no window",
+                    run.seconds * 1e3,
+                    run.peakMiB);
+    }
+    std::printf("\n");
     std::fflush(stdout);
 }
 
@@ -322,7 +345,8 @@ BENCHMARK(BM_ReloadAfterRemovingHalf)
 // --first-paint ROOT: one start-up, ended at its first paint (ROOT empty: the empty Qt window).
 // --write-fixture ROOT N: N products and the other makers' components under ROOT, then exit.
 // --starts K: K paired runs of the whole-process start (default 5); 0 leaves it out.
-// --hostile (after --starts, if given): also one start on a folder of 100,000 bundles.
+// --hostile (after --starts, if given): also a start on a folder of 100,000 bundles of distinct names,
+// and one on 100,000 bundles of one name.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -7,6 +7,7 @@
 #include "model/Product.h"
 #include "model/ProductDictionary.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -135,15 +136,32 @@ void listMissing(InstalledProducts& products, const PluginFolders& folders, cons
 void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders, std::string* refused,
                                std::size_t* leftOut, const ScanBudget& budget)
 {
-    // Each product is made as soon as its bundle has been read, while the rest are read.
+    // Each product is made as soon as its bundle has been read, while the rest are read; a later
+    // bundle whose name shows alike is only kept, and its product made once all are read, so that
+    // a name of a hundred thousand bundles makes one product (two at most), not one a bundle.
     std::vector<std::unique_ptr<Product>> listed;
     std::vector<ListedName> names;
+    QHash<QString, std::size_t> byName;
+    std::vector<std::optional<ScannedBundle>> later;  // for each product, the last bundle of its name
     const std::size_t left = eachVstBundle(folders, refused, budget, [&](ScannedBundle& bundle) {
         if (!bundle.info.name)
             return;
-        listed.push_back(productOf(*products, bundle, QString::fromStdString(*bundle.info.name)));
+        QString name = QString::fromStdString(*bundle.info.name);
+        if (const auto seen = byName.constFind(name); seen != byName.constEnd()) {
+            later[seen.value()] = std::move(bundle);
+            return;
+        }
+        byName.insert(name, listed.size());
+        listed.push_back(productOf(*products, bundle, name));
         names.emplace_back(listed.size() - 1, *listed.back());
+        later.emplace_back();
     });
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (!later[i])
+            continue;
+        listed[i] = productOf(*products, *later[i], listed[i]->getName());
+        names[i] = ListedName(i, *listed[i]);
+    }
     const auto order = insertionOrder(listed, std::move(names));
     for (const std::size_t i : order) {
         const QString name = listed[i]->getName();

@@ -73,6 +73,9 @@ const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 const ShownAlikeCase kShownAlikeCases[] = {
     {"The same bytes twice", {"Echo", "Echo", "Tape"}},
+    {"Five bundles of one name", {"Echo", "Echo", "Echo", "Tape", "Echo", "Echo"}},
+    {"Three of one name among names that show alike",
+     {"Caf\xE9", "Cafe", "Caf\xEF\xBF\xBD", "Cafe", "Caf\xE9", "Cafe"}},
     {"A byte-order mark before a name", {kByteOrderMark + "Echo", "Echo", "Tape"}},
     {"A name and the same after a byte-order mark", {"Echo", kByteOrderMark + "Echo", "Tape"}},
     {"A byte that is not UTF-8 and the replacement character itself", {"Caf\xE9", "Caf\xEF\xBF\xBD", "Cafe"}},
