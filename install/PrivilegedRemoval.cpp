@@ -74,14 +74,14 @@ bool removeFilesWithElevatedPrivileges(const std::vector<std::string>& paths, Au
 RemovalOutcome removeAndReport(const std::vector<std::string>& paths, AuthorizationBackend& backend,
                                const std::string& scriptPath, const LogSink& log, const RemovalWatch& watch)
 {
-    if (paths.empty())
-        return RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo);
-
+    // No path still starts the script: it finishes what interrupted removals left before it begins.
     ToolChannel channel;
     channel.wait = watch.wait;
     const RemovalStart start = startRemoval(paths, backend, scriptPath, log, channel);
     if (start.kind != RemovalStart::Kind::Started)
         return RemovalOutcome::notStarted(start.kind, start.problem);
+    if (watch.began)
+        watch.began();
 
     // A backend that hands no tool back leaves every path unreported: nothing is known of them.
     ScriptOutputReader reader(paths, watch.settled);

@@ -18,8 +18,9 @@ bool removeFilesWithElevatedPrivileges(const std::vector<std::string>& paths, Au
                                        ToolChannel* channel = nullptr);
 
 // The same removal, followed to its end: every path's outcome as the script reports it, read while
-// waiting with watch.wait, so that a window keeps painting, and told to watch.settled as it comes.
-// No path asks for no rights and starts nothing. What remains is logged by the program, in its words.
+// waiting with watch.wait, so that a window keeps painting, and told to watch.settled as it comes;
+// watch.began is told once the script has started. With no path the script still starts, and only
+// finishes what interrupted removals left. What remains is logged by the program, in its words.
 RemovalOutcome removeAndReport(const std::vector<std::string>& paths, AuthorizationBackend& backend,
                                const std::string& scriptPath, const LogSink& log = logToSystem,
                                const RemovalWatch& watch = {});

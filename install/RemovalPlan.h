@@ -29,6 +29,8 @@ struct RemovalPlan {
     std::vector<ProductPlan> products;  // in input order
     std::vector<std::string> paths;     // every product's paths, in the order the script receives them
     std::size_t plistReads = 0;
+    // Carried out even with no path: every removal first finishes what interrupted removals left.
+    bool finishesInterrupted = false;
 
     bool empty() const { return paths.empty(); }
 };

@@ -166,7 +166,8 @@ bool pollWaiter(int fd);
 // what to tell as each path is settled.
 struct RemovalWatch {
     Waiter wait = pollWaiter;
-    PathProgress settled;  // may be empty
+    PathProgress settled;         // may be empty
+    std::function<void()> began;  // the removal has started (the authorization is over); may be empty
 };
 
 }  // namespace rq

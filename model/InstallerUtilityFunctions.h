@@ -36,6 +36,14 @@ void PopulateProductDictionary(InstalledProducts* products, const PluginFolders&
                                std::string* refused = nullptr, std::size_t* leftOut = nullptr,
                                const ScanBudget& budget = {});
 
+// The folders the list of products comes from, in the order they are read: what an empty window
+// names as the places it looked in.
+std::vector<std::filesystem::path> listedFolders(const PluginFolders& folders);
+
+// Adds the products of the VST folder's bundles that the collection does not hold (after a removal
+// that may have put bundles back).
+void listBundlesNotListed(InstalledProducts& products, const PluginFolders& folders);
+
 // The first entry of folder, in listing order, whose CFBundleName equals name exactly.
 std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::path& folder, const QString& name);
 
@@ -49,8 +57,9 @@ using PathRemover = std::function<RemovalOutcome(const std::vector<std::string>&
 // Each product's bundles (VST, AAX, Components), looked up by the exact bytes of its name.
 RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFolders& folders);
 
-// Hands the plan's paths to remove (none: nothing is started) and, once the removal is over, reads
-// the VST folder back into installedAfter.
+// Hands the plan's paths to remove (none: nothing is started, unless the plan finishes what
+// interrupted removals left) and, once the removal is over, reads the VST folder back into
+// installedAfter.
 RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folders, const PathRemover& remove,
                              const RemovalWatch& watch = {});
 

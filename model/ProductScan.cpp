@@ -173,6 +173,13 @@ void PopulateProductDictionary(InstalledProducts* products, const PluginFolders&
         products->setRelister([folders, budget](InstalledProducts& p) { listMissing(p, folders, budget); });
 }
 
+std::vector<std::filesystem::path> listedFolders(const PluginFolders& folders) { return {folders.vst}; }
+
+void listBundlesNotListed(InstalledProducts& products, const PluginFolders& folders)
+{
+    listMissing(products, folders, ScanBudget{});
+}
+
 std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::path& folder, const QString& name)
 {
     return searchFolder(folder, name.toStdString());
@@ -200,8 +207,9 @@ RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folde
                              const RemovalWatch& watch)
 {
     // What the plan refuses for safety is not handed over; the window names and logs it with the rest.
-    RemovalOutcome outcome =
-        plan.empty() ? RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo) : remove(plan.paths, watch);
+    RemovalOutcome outcome = plan.empty() && !plan.finishesInterrupted
+                                 ? RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo)
+                                 : remove(plan.paths, watch);
     if (outcome.started() || outcome.start.kind == RemovalStart::Kind::NothingToDo)
         outcome.installedAfter = installedBundles(folders);
     return outcome;
