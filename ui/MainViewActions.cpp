@@ -23,36 +23,39 @@ void RemoveQuorvane::selectAll()
     showTickAllState();  // the box flipped itself; with no product no notice came to set it
 }
 
+RemovalOutcome RemoveQuorvane::runRemoval(const RemovalPlan& plan)
+{
+    // Beside the view, not inside it: the view is disabled meanwhile, the progress must not be.
+    RemovalProgress progress(window(), plan);
+    progress_ = &progress;
+    // The window takes no input while the removal runs, yet hears when it is asked to close.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    if (!plan.empty() || plan.finishesInterrupted) {
+        setEnabled(false);
+        progress.show();
+    }
+    RemovalOutcome outcome = services_.remover(plan, watch_);
+    for (const std::string& line : notRemovedLogLines(plan, outcome))
+        services_.log(line);
+    setEnabled(true);
+    if (focus && focus->isEnabled())
+        focus->setFocus(Qt::OtherFocusReason);
+    return outcome;
+}
+
 void RemoveQuorvane::removeSelected()
 {
     const auto n = static_cast<std::int32_t>(productDictionary->getSelectedCount());
     // Planned once, before asking: the details say exactly what OK removes.
     const RemovalPlan plan = services_.planner(productDictionary->selectedProducts());
     Alert alert;
-    alert.buttons = {QStringLiteral("Cancel"), QStringLiteral("OK")};
-    alert.messageText = QStringLiteral("Deleting %1 Products").arg(n);
-    alert.informativeText = QStringLiteral("This action will remove %1 Quorvane plug-ins from your computer.").arg(n);
+    alert.buttons = {tr("Cancel"), tr("OK")};
+    alert.messageText = tr("Deleting %1 Products").arg(n);
+    alert.informativeText = tr("This action will remove %1 Quorvane plug-ins from your computer.").arg(n);
     alert.cautionIcon = true;
     alert.detailedText = describePlan(plan);
     if (alertRunner().runModal(alert, this) == kAlertSecondButtonReturn) {
-        RemovalOutcome outcome;
-        {
-            // Beside the view, not inside it: the view is disabled meanwhile, the progress must not be.
-            RemovalProgress progress(window(), plan);
-            progress_ = &progress;
-            // The window takes no input while the removal runs, yet hears when it is asked to close.
-            const QPointer<QWidget> focus = QApplication::focusWidget();
-            if (!plan.empty()) {
-                setEnabled(false);
-                progress.show();
-            }
-            outcome = services_.remover(plan, watch_);
-            setEnabled(true);
-            if (focus && focus->isEnabled())
-                focus->setFocus(Qt::OtherFocusReason);
-        }
-        for (const std::string& line : notRemovedLogLines(plan, outcome))
-            services_.log(line);
+        const RemovalOutcome outcome = runRemoval(plan);
         productDictionary->removeSelectedProducts(plan, outcome);
         reloadTable();
         updateProductCount();
@@ -63,6 +66,23 @@ void RemoveQuorvane::removeSelected()
         if (closeAsked_ && ourWindow)
             ourWindow->close();
     }
+}
+
+void RemoveQuorvane::finishInterruptedRemoval()
+{
+    RemovalPlan plan;
+    plan.finishesInterrupted = true;
+    const RemovalOutcome outcome = runRemoval(plan);
+    if (outcome.started()) {
+        // What it could not delete went back to its folder, and may be listed again.
+        listBundlesNotListed(*productDictionary, services_.folders);
+        reloadTable();
+    }
+    if (removalAbandoned_)
+        return;
+    alertRunner().runModal(removalReport(plan, outcome).value_or(interruptedRemovalFinished(outcome)), this);
+    if (closeAsked_ && ourWindow)
+        ourWindow->close();
 }
 
 bool RemoveQuorvane::windowShouldClose(Window*)
@@ -79,6 +99,7 @@ void RemoveQuorvane::reloadTable()
     tableView->reloadData();
     numSelectedChanged();
     updateProductCount();
+    showWhereItLooked();
 }
 
 }  // namespace rq

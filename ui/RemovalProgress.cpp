@@ -27,7 +27,7 @@ QLabel* addLabel(QWidget* parent, QVBoxLayout* layout, const char* objectName)
 RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan) : QDialog(parent), plan_(plan)
 {
     setObjectName(QStringLiteral("removalProgress"));
-    setWindowTitle(QStringLiteral("Removing"));
+    setWindowTitle(tr("Removing"));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     for (const ProductPlan& product : plan.products)
         for (const std::string& path : product.paths)
@@ -38,26 +38,62 @@ RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan) : QDi
     count_ = addLabel(this, layout, "removalProgressText");
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("removalProgressBar"));
-    bar_->setAccessibleName(QStringLiteral("Removing"));
+    bar_->setAccessibleName(tr("Removing"));
     bar_->setRange(0, static_cast<int>(plan.paths.size()));
     bar_->setTextVisible(false);
     bar_->setMinimumWidth(360);
     layout->addWidget(bar_);
     product_ = addLabel(this, layout, "removalProgressProduct");
-    product_->setAccessibleDescription(QStringLiteral("The product being removed"));
+    product_->setAccessibleDescription(tr("The product being removed"));
     note_ = addLabel(this, layout, "removalProgressNote");
     note_->setWordWrap(true);
     note_->hide();
 
-    count_->setText(QStringLiteral("Removed 0 of %1 bundles").arg(plan.paths.size()));
+    products_ = addLabel(this, layout, "removalProgressProducts");
+    for (const ProductPlan& product : plan.products) {
+        if (!product.paths.empty())
+            unsettledOf_.emplace(&product, product.paths.size());
+    }
+
+    // Nothing is removed before the password is given: the bar waits, and says so.
+    count_->setText(tr("Waiting for authorization..."));
+    bar_->setRange(0, 0);
+    products_->hide();
+}
+
+void RemovalProgress::began()
+{
+    began_ = true;
+    if (plan_.paths.empty()) {
+        count_->setText(tr("Finishing the interrupted removal..."));
+        return;
+    }
+    bar_->setRange(0, static_cast<int>(plan_.paths.size()));
     bar_->setValue(0);
-    showProductOf(plan.paths.empty() ? std::string() : plan.paths.front());
+    showCounts();
+    products_->show();
+    showProductOf(plan_.paths.front());
+    adjustSize();
+}
+
+void RemovalProgress::showCounts()
+{
+    count_->setText(tr("Removed %1 of %2 bundles").arg(settled_).arg(plan_.paths.size()));
+    products_->setText(tr("%1 of %2 products done").arg(productsDone_).arg(unsettledOf_.size()));
 }
 
 void RemovalProgress::pathSettled(const PathOutcome& settled)
 {
+    if (!began_)
+        began();
     ++settled_;
-    count_->setText(QStringLiteral("Removed %1 of %2 bundles").arg(settled_).arg(plan_.paths.size()));
+    const auto product = productOf_.find(settled.path);
+    if (product != productOf_.end()) {
+        const auto left = unsettledOf_.find(product->second);
+        if (left != unsettledOf_.end() && left->second > 0 && --left->second == 0)
+            ++productsDone_;
+    }
+    showCounts();
     bar_->setValue(static_cast<int>(std::min(settled_, plan_.paths.size())));
     showProductOf(settled.path);
 }
@@ -80,9 +116,9 @@ void RemovalProgress::showProductOf(const std::string& path)
 void RemovalProgress::sayItGoesOn(bool windowCloses)
 {
     windowCloses_ = windowCloses_ || windowCloses;
-    QString note = QStringLiteral("The removal goes on to its end; it cannot be stopped.");
+    QString note = tr("The removal goes on to its end; it cannot be stopped.");
     if (windowCloses_)
-        note += QStringLiteral(" The window closes once it is over.");
+        note += QLatin1Char(' ') + tr("The window closes once it is over.");
     note_->setText(note);
     note_->show();
     adjustSize();

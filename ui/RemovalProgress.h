@@ -12,9 +12,10 @@ class QProgressBar;
 
 namespace rq {
 
-// Shown while a removal is under way, the authentication dialog included: a bar and "Removed N of M
-// bundles" count the plan's bundles as the removal settles them, over the name of the product whose
-// bundle was settled last (the first product's until one is). A removal runs to its end, so nothing here stops it:
+// Shown while a removal is under way, the authentication dialog included: "Waiting for
+// authorization..." until the removal has started, then a bar, "Removed N of M bundles" and how
+// many of the products are done count the plan's bundles as the removal settles them, over the name
+// of the product whose bundle was settled last (the first product's until one is). A removal runs to its end, so nothing here stops it:
 // asked to close, the dialog says so and stays; it goes when the removal is over.
 class RemovalProgress : public QDialog {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     RemovalProgress(QWidget* parent, const RemovalPlan& plan);
 
     void reject() override {}
+    // The removal has started: the authorization is over.
+    void began();
     // One more of the plan's paths is settled.
     void pathSettled(const PathOutcome& settled);
     std::size_t settledCount() const { return settled_; }
@@ -35,6 +38,7 @@ protected:
 
 private:
     void showProductOf(const std::string& path);
+    void showCounts();
 
     const RemovalPlan& plan_;
     std::unordered_map<std::string, const ProductPlan*> productOf_;  // path -> its product
@@ -42,7 +46,11 @@ private:
     QLabel* count_ = nullptr;
     QLabel* product_ = nullptr;
     QLabel* note_ = nullptr;
+    QLabel* products_ = nullptr;
+    std::unordered_map<const ProductPlan*, std::size_t> unsettledOf_;  // products with bundles -> unsettled paths
     std::size_t settled_ = 0;
+    std::size_t productsDone_ = 0;
+    bool began_ = false;
     bool windowCloses_ = false;
 };
 

@@ -5,7 +5,10 @@
 #include "install/RemovalSummary.h"
 #include "toolkit/VisibleText.h"
 
+#include <QCoreApplication>
 #include <cstring>
+#include <pwd.h>
+#include <vector>
 
 namespace rq {
 namespace {
@@ -251,18 +254,88 @@ std::vector<std::string> notRemovedLogLines(const RemovalPlan& plan, const Remov
 
 Alert interruptedRemovalNotice(std::size_t waiting)
 {
-    return notice(QStringLiteral("An earlier removal was interrupted"),
-                  (waiting == 1 ? QStringLiteral("1 bundle it was removing waits")
-                                : QStringLiteral("%1 bundles it was removing wait").arg(waiting)) +
-                      QStringLiteral(" in a hidden folder of the plug-in folders. The next removal finishes them."));
+    Alert a = notice(QCoreApplication::translate("RemovalText", "An earlier removal was interrupted"),
+                     QCoreApplication::translate("RemovalText",
+                                                 "Plug-in bundles it was removing that still wait in a hidden folder: "
+                                                 "%1. Finish now deletes them; it asks for the administrator password. "
+                                                 "Otherwise the next removal finishes them.")
+                         .arg(waiting));
+    a.buttons = {QCoreApplication::translate("RemovalText", "Later"),
+                 QCoreApplication::translate("RemovalText", "Finish now")};
+    return a;
 }
 
-Alert unsafeFolderNotice(const QString& folder, const QString& why)
+Alert interruptedRemovalFinished(const RemovalOutcome& outcome)
 {
-    return notice(
-        QStringLiteral("The VST folder is not listed"),
-        QStringLiteral("%1 is not safe to work in: %2. Its plug-ins are not listed and nothing in it is removed.")
-            .arg(folder, why));
+    if (!outcome.started())
+        return notice(QCoreApplication::translate("RemovalText", "The interrupted removal was not finished"),
+                      QCoreApplication::translate("RemovalText", "Nothing was deleted."));
+    return notice(QCoreApplication::translate("RemovalText", "The interrupted removal is finished"),
+                  QCoreApplication::translate("RemovalText", "Plug-in bundles it left that are now deleted: %1.")
+                      .arg(outcome.earlier.size()));
+}
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("RemovalText", text); }
+
+// A path as one word of a shell command: in single quotes, a quote in it closed, escaped and reopened.
+QString shellWord(const std::string& path)
+{
+    QString word = QString::fromStdString(path);
+    word.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + word + QLatin1Char('\'');
+}
+
+QString userName(uid_t uid)
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return tr("the user with the number %1").arg(uid);
+}
+
+}  // namespace
+
+Alert unsafeFolderNotice(const std::filesystem::path& folder, const FolderTrust& trust)
+{
+    const QString where = shown(folder.string());
+    const QString at = shown(trust.at);
+    const std::string problem = trust.problem ? trust.problem : "";
+    QString what;
+    if (problem == kTrustOwner)
+        what = tr("%1 belongs to %2, not to the administrator (root).").arg(at, userName(static_cast<uid_t>(trust.uid)));
+    else if (problem == kTrustOthersWrite)
+        what = tr("Users other than its owner can change %1.").arg(at);
+    else if (problem == kTrustNotAFolder)
+        what = tr("%1 is not a folder.").arg(at);
+    else
+        what = tr("%1 cannot be checked: %2.").arg(at, shown(trustWords(problem, trust.at, trust.uid, trust.error)));
+    QString text = tr("The plug-ins in %1 are not listed, and nothing in it is removed: %2 Another program could "
+                      "then change what is removed behind the removal's back.")
+                       .arg(where, what);
+    // The way to make it safe, as a command to copy, where the fault lies on the folder's own path
+    // (not somewhere a link leads, such as a home folder, which must not be given to root).
+    const std::string path = folder.lexically_normal().string();
+    const std::string bad = std::filesystem::path(trust.at).lexically_normal().string();
+    const bool onItsPath =
+        !bad.empty() && (path == bad || (path.rfind(bad, 0) == 0 && (bad == "/" || path[bad.size()] == '/')));
+    if (onItsPath && problem == kTrustOwner)
+        text += QLatin1String("\n\n") + tr("To make it safe, an administrator can give it to root, in a terminal:") +
+                QLatin1String("\n    sudo chown root:root ") + shellWord(bad);
+    else if (onItsPath && problem == kTrustOthersWrite)
+        text += QLatin1String("\n\n") +
+                tr("To make it safe, an administrator can take away the others' right to change it, in a terminal:") +
+                QLatin1String("\n    sudo chmod go-w ") + shellWord(bad);
+    else
+        text += QLatin1String("\n\n") +
+                tr("To make it safe, an administrator can move the plug-ins to a folder that only root can change, "
+                   "and link %1 there.")
+                    .arg(where);
+    text += QLatin1String("\n\n") + tr("Then open this window again.");
+    return notice(tr("The VST folder is not listed"), text);
 }
 
 Alert leftOutNotice(const QString& folder, std::size_t count)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "install/FolderTrust.h"
 #include "install/RemovalPlan.h"
 #include "install/RemovalReport.h"
 #include "toolkit/Alert.h"
@@ -29,11 +30,16 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
 // the rows' escapes, so that no name can forge a line of its own.
 std::vector<std::string> notRemovedLogLines(const RemovalPlan& plan, const RemovalOutcome& outcome);
 
-// What the window says when the VST folder is not safe to list.
-Alert unsafeFolderNotice(const QString& folder, const QString& why);
+// What the window says when the VST folder is not safe to list: where the fault lies, whose it is,
+// and the command that mends it.
+Alert unsafeFolderNotice(const std::filesystem::path& folder, const FolderTrust& trust);
 
-// What the window says at start when an interrupted removal left bundles waiting to be deleted.
+// What the window says at start when an interrupted removal left bundles waiting to be deleted:
+// "Later" (the first button) or "Finish now".
 Alert interruptedRemovalNotice(std::size_t waiting);
+
+// What the window says once "Finish now" has finished them all (or did not start).
+Alert interruptedRemovalFinished(const RemovalOutcome& outcome);
 
 // What the window says when limits left count entries of the VST folder out of the list.
 Alert leftOutNotice(const QString& folder, std::size_t count);

@@ -3,12 +3,14 @@
 #include "KeyboardActions.h"
 #include "RemovalProgress.h"
 #include "RemovalText.h"
+#include "install/FolderTrust.h"
 #include "install/StagingFolders.h"
 #include "toolkit/ButtonLook.h"
 #include "toolkit/Colours.h"
 #include "toolkit/FlippedFrame.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/TextView.h"
+#include "toolkit/VisibleText.h"
 
 #include <QCheckBox>
 #include <QLocale>
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace rq {
@@ -42,6 +45,9 @@ TopRow topRowFor(double h)
 {
     return {QRectF(32, h - 53, 120, 20), QRectF(60, h - 54.5, 150, 20), QRectF(370, h - 54.5, 150, 20)};
 }
+
+// Inside the table area of a view of height h, clear of its groove.
+QRectF emptyNoteFrame(double h) { return {25, 80, 460, std::max(0.0, std::floor(h) - 160)}; }
 
 // Counts go into "%d" as signed 32-bit numbers.
 QString asInt32(qint64 count) { return QString::number(static_cast<std::int32_t>(count)); }
@@ -81,6 +87,10 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
         if (progress_)
             progress_->pathSettled(settled);
     };
+    watch_.began = [this] {
+        if (progress_)
+            progress_->began();
+    };
     productDictionary = std::make_unique<InstalledProducts>(tableView, this);
     std::string refused;
     std::size_t leftOut = 0;
@@ -91,11 +101,16 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     };
     const QString vst = QString::fromStdString(folders.vst.string());
     if (!refused.empty())
-        sayOnceUp(unsafeFolderNotice(vst, QString::fromStdString(refused)));
+        sayOnceUp(unsafeFolderNotice(folders.vst, checkFolderTrust(folders.vst, folders.owner)));
     else if (leftOut > 0)
         sayOnceUp(leftOutNotice(vst, leftOut));
-    if (const std::size_t waiting = bundlesLeftByInterruptedRemovals(folders))
-        sayOnceUp(interruptedRemovalNotice(waiting));
+    // The notice itself can finish them: with nothing listed there is no next removal to do it.
+    if (const std::size_t waiting = bundlesLeftByInterruptedRemovals(folders)) {
+        QTimer::singleShot(0, this, [this, waiting] {
+            if (alertRunner().runModal(interruptedRemovalNotice(waiting), this) == kAlertSecondButtonReturn)
+                finishInterruptedRemoval();
+        });
+    }
 
     ourWindow = window;
     // The whole window, the remove button included, fits on the screen it opens on, however small
@@ -159,10 +174,26 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     removeSelectedButton->setFlat(true);
     setCellBackground(removeSelectedButton, amber());
 
+    // An empty list says where it looked, over the table area; it is not one of the rows.
+    QStringList looked;
+    for (const std::filesystem::path& folder : listedFolders(folders))
+        looked << withVisibleControls(QString::fromStdString(folder.string()));
+    whereItLooked_ = (refused.empty() ? tr("No Quorvane plug-ins were found in:")
+                                      : tr("Not listed, because it is not safe to work in:")) +
+                     QLatin1Char('\n') + looked.join(QLatin1Char('\n'));
+    emptyNote_ = makeText(this,
+                          "emptyNote",
+                          emptyNoteFrame(H),
+                          uiFont(Face::Regular, 14),
+                          colourFrom(0, 0, 0, 1),
+                          colourFrom(1, 1, 1, 1));
+    emptyNote_->setEditable(false);
+
     tableView->setKeyboardNeighbours(selectAllButton, removeSelectedButton);
     addKeyboardActions(this);
     tableView->reloadData();
     numSelectedChanged();
+    showWhereItLooked();
 
     setParent(window->contentView());
     setFrame(this, QRectF(0, 0, kWidth, H));
@@ -222,6 +253,13 @@ QString RemoveQuorvane::productCountText(qint64 count)
     return count > 0 ? tr("%1 Installed Products Found").arg(withThousands(count)) : tr("No Installed Products Found");
 }
 
+void RemoveQuorvane::showWhereItLooked()
+{
+    const bool empty = productDictionary->getProductCount() == 0;
+    emptyNote_->setString(empty ? whereItLooked_ : QString());
+    emptyNote_->setVisible(empty);
+}
+
 void RemoveQuorvane::updateProductCount()
 {
     productCount->setString(productCountText(productDictionary->getProductCount()));
@@ -238,6 +276,7 @@ QSizeF RemoveQuorvane::windowWillResize(Window*, QSizeF proposed)
     // The table area keeps the height it had at start for the same window height: no jump.
     const auto t = static_cast<std::int32_t>(h - 140);
     setFrame(tableContainer, QRectF(15, 70, 480, t));
+    setFrame(emptyNote_, emptyNoteFrame(h));
     return proposed;
 }
 

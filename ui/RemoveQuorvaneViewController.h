@@ -46,6 +46,8 @@ public:
     // The counter's text for count products: "%1 Installed Products Found", its thousands separated.
     static QString productCountText(qint64 count);
     void removeSelected();
+    // Finishes what interrupted removals left waiting in hidden folders, with nothing listed to remove.
+    void finishInterruptedRemoval();
     void reloadTable();
     QSizeF windowWillResize(Window* window, QSizeF proposed) override;
     // Not while a removal runs: the window says the removal goes on, and closes once it is over.
@@ -68,10 +70,15 @@ private:
     TextView* productCount = nullptr;
     TextView* allProductsHeader = nullptr;
     TextView* versionHeader = nullptr;
+    TextView* emptyNote_ = nullptr;  // over the empty table: where the window looked
+    QString whereItLooked_;
     AlertRunner& alertRunner();
 
     void retitleRemoveButton(qint64 ticked);
+    // Carries out a plan with its progress shown; the window takes no input meanwhile.
+    RemovalOutcome runRemoval(const RemovalPlan& plan);
     void showTickAllState();
+    void showWhereItLooked();
 
     bool allSelected = false;
     bool titleStyled_ = false;   // the remove button's title has its colour and font

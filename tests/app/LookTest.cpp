@@ -146,11 +146,11 @@ TEST_P(KeyboardFocusIsVisible, OnTheDarkWindow)
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, KeyboardFocusIsVisible,
-    ::testing::Values(
-        FocusCase{"tick_all_box", [](const MainViewFixture& f) -> QWidget* { return f.selectAll(); }},
-        FocusCase{"unticked_row_box", [](const MainViewFixture& f) -> QWidget* { return f.row(0)->tickBox(); }},
-        FocusCase{"ticked_row_box", [](const MainViewFixture& f) -> QWidget* { return f.row(1)->tickBox(); }},
-        FocusCase{"remove_button", [](const MainViewFixture& f) -> QWidget* { return f.removeButton(); }}),
+    ::testing::Values(FocusCase{"tick_all_box", [](const MainViewFixture& f) -> QWidget* { return f.selectAll(); }},
+                      FocusCase{"unticked_row", [](const MainViewFixture& f) -> QWidget* { return f.row(0); }},
+                      FocusCase{"ticked_row", [](const MainViewFixture& f) -> QWidget* { return f.row(1); }},
+                      FocusCase{"remove_button",
+                                [](const MainViewFixture& f) -> QWidget* { return f.removeButton(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Look, TheScrollBarIsDark)

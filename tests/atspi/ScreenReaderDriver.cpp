@@ -90,6 +90,8 @@ RemovalOutcome removeSlowly(const std::vector<std::string>& paths, const Removal
 {
     RemovalOutcome outcome;
     outcome.start.kind = RemovalStart::Kind::Started;
+    if (watch.began)
+        watch.began();
     const int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
     for (const std::string& path : paths) {
         if (&path == &paths[paths.size() / 2])

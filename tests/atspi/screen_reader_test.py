@@ -322,6 +322,11 @@ def check_step(step, tree, reader, products, failing, state):
             raise Failure("the progress says %s" % counts)
         if not [n for n in progress.find("label") if n.name.startswith("Product ")]:
             raise Failure("the progress names no product")
+        if not [n for n in progress.find("label") if n.name.endswith(" of %d products done" % state["ticked"])]:
+            raise Failure("the progress counts no products")
+        for node in progress.all():
+            if not {"enabled", "sensitive"} <= node.states:
+                raise Failure("the progress's %s %r is not enabled and sensitive" % (node.role, node.name))
     elif step == "report":
         alert = tree.one("alert", "1 bundle was not removed")
         alert.one("push button", "OK")

@@ -104,7 +104,8 @@ TEST(MainView, SubviewsTextsAndLook)
                            "versionHeader",
                            "tableContainer",
                            "productCount",
-                           "removeSelectedButton"}));
+                           "removeSelectedButton",
+                           "emptyNote"}));
     EXPECT_EQ(f.view->parentWidget(), f.window.contentView());
 
     auto* header = f.find<TextView>("allProductsHeader");
@@ -187,6 +188,26 @@ TEST(MainView, TheCounterFitsBesideTheRemoveButtonAtAnyCount)
     f.view->updateProductCount();
     EXPECT_EQ(counter->string(), "1 Installed Products Found");
     EXPECT_EQ(counter->font().pixelSize(), 20) << "a text that fits keeps its size";
+}
+
+// An empty window says where it looked; once products are listed it says nothing of it.
+TEST(MainView, AnEmptyWindowNamesTheFoldersItLookedIn)
+{
+    MainViewFixture f({"Echo"});
+    auto* note = f.find<TextView>("emptyNote");
+    f.window.show();
+    EXPECT_FALSE(note->isVisible()) << "a product is listed";
+    f.row(0)->makeSelected(1);
+    f.alerts->answer = kAlertSecondButtonReturn;
+    f.view->removeSelected();
+    ASSERT_EQ(f.counter(), "No Installed Products Found");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->string(), "No Quorvane plug-ins were found in:\n" + QString::fromStdString(f.folders.vst.string()));
+    EXPECT_TRUE(f.find<QScrollArea>("tableContainer")->geometry().contains(note->geometry())) << "over the table area";
+    f.window.resize(510, 600);
+    EXPECT_TRUE(f.find<QScrollArea>("tableContainer")->geometry().contains(note->geometry())) << "also after a resize";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(note)->text(QAccessible::Name), note->string())
+        << "a reader has it";
 }
 
 TEST(MainView, EntriesALimitLeftOutAreCountedInANoticeOnceTheWindowIsUp)

@@ -20,6 +20,7 @@ namespace {
 struct WatchedRemoval : MainViewFixture {
     std::function<void(RemovalProgress&, std::size_t)> beforePath;
     std::function<void(RemovalProgress&, std::size_t)> afterPath;
+    std::function<void(RemovalProgress&)> beforeStart;  // while the password is asked for
     std::vector<std::size_t> order;
 
     explicit WatchedRemoval(const std::vector<std::string>& names) : MainViewFixture(names)
@@ -28,6 +29,9 @@ struct WatchedRemoval : MainViewFixture {
         removeWith = [this](const std::vector<std::string>& paths, const RemovalWatch& watch) {
             RemovalOutcome outcome;
             outcome.start.kind = RemovalStart::Kind::Started;
+            if (auto* progress = window.findChild<RemovalProgress*>("removalProgress"); progress && beforeStart)
+                beforeStart(*progress);
+            watch.began();
             for (std::size_t n = 0; n < paths.size(); ++n) {
                 const std::size_t i = n < order.size() ? order[n] : n;
                 auto* progress = window.findChild<RemovalProgress*>("removalProgress");
@@ -64,6 +68,16 @@ TEST(RemovalProgress, TheBarAndTheCountFollowEachPathWithItsProduct)
     const QString products[] = {"Echo", "Echo", "Tape"};  // Echo.vst, Echo.aaxplugin, Tape.vst
     // Paths settle several at a time, in no set order: Tape's before Echo's.
     f.order = {2, 0, 1};
+    const QString done[] = {"1 of 2 products done", "1 of 2 products done", "2 of 2 products done"};
+    bool waited = false;
+    f.beforeStart = [&](RemovalProgress& p) {
+        waited = true;
+        EXPECT_TRUE(p.isVisible());
+        EXPECT_EQ(textOf(p, "removalProgressText"), "Waiting for authorization...");
+        auto* bar = p.findChild<QProgressBar*>("removalProgressBar");
+        EXPECT_EQ(bar->maximum(), 0) << "a bar that says it waits, not that nothing is done";
+        EXPECT_FALSE(p.findChild<QLabel*>("removalProgressProducts")->isVisible());
+    };
     std::size_t seen = 0;
     f.beforePath = [&](RemovalProgress& p, std::size_t n) {
         ++seen;
@@ -73,11 +87,15 @@ TEST(RemovalProgress, TheBarAndTheCountFollowEachPathWithItsProduct)
         auto* bar = p.findChild<QProgressBar*>("removalProgressBar");
         EXPECT_EQ(bar->maximum(), 3);
         EXPECT_EQ(bar->value(), static_cast<int>(n));
+        EXPECT_TRUE(p.isEnabled()) << "it is no part of the disabled window";
     };
+    std::size_t after = 0;
     f.afterPath = [&](RemovalProgress& p, std::size_t i) {
         EXPECT_EQ(textOf(p, "removalProgressProduct"), products[i]) << "the product of path " << i << ", just settled";
+        EXPECT_EQ(textOf(p, "removalProgressProducts"), done[after++]) << "Tape is done first, then Echo";
     };
     f.removeAll();
+    EXPECT_TRUE(waited);
     EXPECT_EQ(seen, 3u);
     EXPECT_EQ(f.counter(), "No Installed Products Found");
     EXPECT_TRUE(f.view->isEnabled());

@@ -1,9 +1,12 @@
 // The window's side of a removal through the real removal script (run as the calling user): what
 // the confirmation says will go, what the window says went, and that the list shows what is on disk.
 
+#include "install/InfoPlist.h"
+#include "install/PlistNesting.h"
 #include "install/ProcessAuthorization.h"
 #include "support/CaseNames.h"
 #include "support/MainViewFixture.h"
+#include "support/PlistBytes.h"
 #include "support/RunProgram.h"
 #include "support/ScriptTree.h"
 #include "ui/toolkit/TextView.h"
@@ -91,6 +94,57 @@ TEST(RemovalWindow, TheDetailsListExactlyWhatTheScriptReceives)
     EXPECT_EQ(v.alerts->asked.size(), 1u) << "a full success says nothing more";
     EXPECT_EQ(v.listed(), QStringList{"Keep"});
     EXPECT_EQ(v.counter(), "1 Installed Products Found");
+}
+
+// An interrupted removal of the only product left its bundles in hidden staging folders: nothing is
+// listed, so no removal could finish them, yet the notice's "Finish now" does, asking for no path.
+TEST(RemovalWindow, FinishNowFromAnEmptyListFinishesWhatAnInterruptedRemovalLeft)
+{
+    RealRemovalView v([](ScriptTree& t) {
+        writeBundle(t.f.vst / ".removeProduct-staging.a1/Echo.vst", "Echo", "1.0");
+        writeBundle(t.f.aax / ".removeProduct-staging.b2/Echo.aaxplugin", "Echo", "1.0");
+        writeFile(t.f.aax / ".removeProduct-staging.b2/Echo.aaxplugin/Contents/Resources/deep/file", "x");
+    });
+    EXPECT_EQ(v.counter(), "No Installed Products Found");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.alerts->asked.size() >= 2; }, 20000));
+    const Alert& notice = v.alerts->asked.front();
+    EXPECT_EQ(notice.messageText, "An earlier removal was interrupted");
+    EXPECT_EQ(notice.buttons, (QStringList{"Later", "Finish now"}));
+    EXPECT_TRUE(notice.informativeText.contains(": 2.")) << notice.informativeText.toStdString();
+    ASSERT_EQ(v.received.size(), 1u);
+    EXPECT_TRUE(v.received.front().empty()) << "no path is handed over: only what waits is finished";
+    const Alert& report = v.alerts->asked.back();
+    EXPECT_EQ(report.messageText, "The interrupted removal is finished") << report.informativeText.toStdString();
+    for (const auto& folder : {v.t.f.vst, v.t.f.aax})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            ADD_FAILURE() << "left behind: " << entry.path();
+    EXPECT_EQ(v.counter(), "No Installed Products Found");
+}
+
+// A VST folder past the scan's limits (entries larger or deeper than the window reads) lists the
+// bundles it could read, and those can be removed, through the real script, like any other.
+TEST(RemovalWindow, AFolderPastTheScansLimitsListsWhatItCanAndItCanBeRemoved)
+{
+    RealRemovalView v([](ScriptTree& t) {
+        writeFile(t.f.vst / "Large.vst/Contents/Info.plist",
+                  xmlDict("<key>CFBundleName</key><string>" + std::string(kMaxPlistBytes, 'x') + "</string>\n"));
+        writeFile(t.f.vst / "Deep.vst/Contents/Info.plist", deepXml(kMaxPlistNesting + 1));
+        writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
+        writeBundle(t.f.aax / "Echo.aaxplugin", "Echo", "1.0");
+        writeBundle(t.f.vst / "Tape.vst", "Tape", "1.0");
+    });
+    EXPECT_EQ(v.listed(), (QStringList{"Echo", "Tape"})) << "what fits is listed";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !v.alerts->asked.empty(); }, 5000));
+    EXPECT_EQ(v.alerts->asked.front().messageText, "Not every plug-in is listed");
+    v.tick("Echo");
+    v.removeTicked();
+    ASSERT_EQ(v.received.size(), 1u);
+    EXPECT_EQ(v.received.front(),
+              (std::vector<std::string>{(v.t.f.vst / "Echo.vst").string(), (v.t.f.aax / "Echo.aaxplugin").string()}));
+    EXPECT_FALSE(std::filesystem::exists(v.t.f.vst / "Echo.vst"));
+    EXPECT_FALSE(std::filesystem::exists(v.t.f.aax / "Echo.aaxplugin"));
+    EXPECT_EQ(v.listed(), QStringList{"Tape"});
+    EXPECT_TRUE(std::filesystem::exists(v.t.f.vst / "Large.vst")) << "what was not listed was not touched";
 }
 
 // What will not go is named, and whether its product is listed again: a locked bundle that never
@@ -281,7 +335,7 @@ TEST(RemovalWindow, AVstFolderThatIsNotSafeListsNothingAndTheWindowSaysWhy)
     EXPECT_EQ(v.products().getProductCount(), 0);
     EXPECT_EQ(v.counter(), "No Installed Products Found");
     QTRY_COMPARE(v.alerts->asked.size(), std::size_t{1});
-    EXPECT_TRUE(v.alerts->asked.front().informativeText.contains("other users can change"))
+    EXPECT_TRUE(v.alerts->asked.front().informativeText.contains("Users other than its owner can change"))
         << v.alerts->asked.front().informativeText.toStdString();
 }
 
