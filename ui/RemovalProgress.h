@@ -15,8 +15,8 @@ namespace rq {
 // Shown while a removal is under way, the authentication dialog included: "Waiting for
 // authorization..." until the removal has started, then a bar, "Removed N of M bundles" and how
 // many of the products are done count the plan's bundles as the removal settles them, over the name
-// of the product whose bundle was settled last (the first product's until one is). A removal runs to its end, so nothing here stops it:
-// asked to close, the dialog says so and stays; it goes when the removal is over.
+// of the product whose bundle was settled last (the first product's until one is). A removal runs to its end, so
+// nothing here stops it: asked to close, the dialog says so and stays; it goes when the removal is over.
 class RemovalProgress : public QDialog {
     Q_OBJECT
 

@@ -306,7 +306,8 @@ Alert unsafeFolderNotice(const std::filesystem::path& folder, const FolderTrust&
     const std::string problem = trust.problem ? trust.problem : "";
     QString what;
     if (problem == kTrustOwner)
-        what = tr("%1 belongs to %2, not to the administrator (root).").arg(at, userName(static_cast<uid_t>(trust.uid)));
+        what =
+            tr("%1 belongs to %2, not to the administrator (root).").arg(at, userName(static_cast<uid_t>(trust.uid)));
     else if (problem == kTrustOthersWrite)
         what = tr("Users other than its owner can change %1.").arg(at);
     else if (problem == kTrustNotAFolder)

@@ -141,7 +141,7 @@ TEST(Contrast, EveryTextOfTheWindowAndItsDialogsReadsAtFourAndAHalfToOne)
         RemovalOutcome outcome;
         outcome.start.kind = RemovalStart::Kind::Started;
         for (const std::string& path : paths)
-            outcome.paths.push_back({path, PathOutcome::Kind::Failed, "Operation not permitted", {}});
+            outcome.paths.push_back({path, PathOutcome::Kind::Failed, because("", "EPERM"), {}});
         outcome.finished = true;
         return outcome;
     };
