@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <thread>
 #include <tuple>
 #include <unistd.h>
@@ -181,9 +182,12 @@ std::optional<RemovalLock> RemovalLock::take(const std::vector<Folder>& folders,
         if (made.valid() && !hold(std::move(made), LOCK_SH, generated::kLockFallback))
             return std::nullopt;
     }
+    // A process that may open few files holds the whole folder rather than a file a plug-in folder.
+    rlimit files{};
+    const bool fewFiles = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 64;
     for (const std::string& key : keys) {
         for (;;) {
-            UniqueFd file = openLockFile(folder.get(), key, owner, error);
+            UniqueFd file = fewFiles ? UniqueFd() : openLockFile(folder.get(), key, owner, error);
             if (!file.valid()) {
                 // No room for a lock file (its file system may be filled by others): the whole
                 // folder is held instead, by this removal alone.

@@ -130,11 +130,18 @@ public:
     TreeRemovalResult run();
 
 private:
+    enum class Pass { Done, Stopped, Again };
+
     TreeRemovalResult& stop(int error, int at, const char* entry, std::size_t depth, bool withEntry = true);
-    bool mayGoBackOver(const Frame& frame);
-    bool emptyFolder(std::size_t index);
+    bool mayGoBackOver(std::size_t deletedBefore);
     std::string pendingTop(std::size_t from);
-    bool deleteKept();
+    Pass walk();
+    bool reopen(std::size_t index);
+    void letGoOfAncestors();
+    std::size_t keptParent(std::size_t i) const;
+    std::string keptPath(std::size_t i) const;
+    bool keptHoldOnlyWhatIsKept();
+    Pass deleteKept();
 
     int dirfd_;
     const std::string& name_;
@@ -165,9 +172,9 @@ TreeRemovalResult& Walk::stop(int error, int at, const char* entry, std::size_t 
     return result_;
 }
 
-bool Walk::mayGoBackOver(const Frame& frame)
+bool Walk::mayGoBackOver(std::size_t deletedBefore)
 {
-    if (result_.deleted == frame.deletedBefore)
+    if (result_.deleted == deletedBefore)
         return false;  // the last pass deleted nothing: going back would find the same
     const Clock::time_point now = Clock::now();
     if (!firstReread_)
@@ -186,11 +193,87 @@ std::string Walk::pendingTop(std::size_t from)
     return name;
 }
 
+// Opens the frame's folder again by its names, one level at a time below the nearest frame still
+// open (or the starting folder): its descriptor was let go for want of descriptors. It is read from
+// its start again, which lists again only what is still there.
+bool Walk::reopen(std::size_t index)
+{
+    std::size_t from = index;
+    while (from > 0 && !stack_[from - 1].fd.valid())
+        --from;
+    UniqueFd at(openFolderBelow(from == 0 ? dirfd_ : stack_[from - 1].fd.get(), stack_[from].name.c_str(), device_));
+    for (std::size_t k = from + 1; at.valid() && k <= index; ++k)
+        at.reset(openFolderBelow(at.get(), stack_[k].name.c_str(), device_));
+    if (!at.valid())
+        return false;
+    Frame& frame = stack_[index];
+    frame.fd = std::move(at);
+    frame.ended = false;
+    frame.shortMayEnd = false;
+    return true;
+}
+
+// The process has no descriptor left (a low limit it could not raise): every frame but the one
+// being read lets its own go, to be opened again when the walk comes back to it.
+void Walk::letGoOfAncestors()
+{
+    for (std::size_t i = 0; i + 1 < stack_.size(); ++i)
+        stack_[i].fd.reset();
+}
+
+// The folder kept[i] is in: the one kept after it, one level up (none: the starting folder).
+std::size_t Walk::keptParent(std::size_t i) const
+{
+    for (std::size_t j = i + 1; j < kept_.size(); ++j)
+        if (kept_[j].depth + 1 == kept_[i].depth)
+            return j;
+    return kept_.size();
+}
+
+// The path of kept[i] inside the bundle.
+std::string Walk::keptPath(std::size_t i) const
+{
+    std::string path;
+    for (std::size_t at = i; at < kept_.size() && kept_[at].depth > 0; at = keptParent(at))
+        path = kept_[at].name + (path.empty() ? "" : "/") + path;
+    return path;
+}
+
+// Whether the kept folders hold only what is kept: a bundle that others may fill can have more by now.
+bool Walk::keptHoldOnlyWhatIsKept()
+{
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        std::vector<std::string> allowed;
+        for (std::size_t t = 0; t < last_.parts.size(); ++t)
+            if (kept_[i].lastHere >> t & 1)
+                allowed.push_back(last_.parts[t].back());
+        for (std::size_t j = 0; j < i; ++j)
+            if (keptParent(j) == i)
+                allowed.push_back(kept_[j].name);
+        ::lseek(kept_[i].fd.get(), 0, SEEK_SET);
+        for (;;) {
+            const long n = ::syscall(SYS_getdents64, kept_[i].fd.get(), buffer_.get(), kBufferSize);
+            if (n <= 0)
+                break;
+            for (long at = 0; at < n;) {
+                const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.get() + at);
+                at += entry->d_reclen;
+                const char* name = entry->d_name;
+                if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 &&
+                    std::find(allowed.begin(), allowed.end(), name) == allowed.end())
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 // Deletes the deleted-last entries, in their order, and the folders kept for them, innermost first.
-bool Walk::deleteKept()
+Walk::Pass Walk::deleteKept()
 {
     for (std::size_t t = 0; t < last_.parts.size(); ++t) {
-        for (const Kept& k : kept_) {
+        for (std::size_t i = 0; i < kept_.size(); ++i) {
+            const Kept& k = kept_[i];
             if (!(k.lastHere >> t & 1))
                 continue;
             const std::string& entry = last_.parts[t].back();
@@ -198,76 +281,90 @@ bool Walk::deleteKept()
                 ++result_.deleted;
                 continue;
             }
-            if (errno != EISDIR)
-                return false;
+            const std::string where = keptPath(i);
+            if (errno != EISDIR) {
+                const int error = errno;
+                result_.error = error;
+                result_.entry = where + (where.empty() ? "" : "/") + entry;
+                result_.locked = (error == EPERM || error == EACCES) && lockedEntry(k.fd.get(), entry);
+                return Pass::Stopped;
+            }
             // A folder among them goes whole, nothing in it kept.
             const TreeRemovalResult inner = removeTree(k.fd.get(), entry, {}, bounds_);
             result_.deleted += inner.deleted;
-            if (!inner.ok())
-                return false;
+            if (!inner.ok()) {
+                const std::string prefix = where + (where.empty() ? "" : "/") + entry;
+                result_.error = inner.error;
+                result_.entry = prefix + (inner.entry.empty() ? "" : "/" + inner.entry);
+                result_.locked = inner.locked;
+                result_.endless = inner.endless;
+                return Pass::Stopped;
+            }
         }
     }
     for (std::size_t i = 0; i < kept_.size(); ++i) {
-        // The folder it is in was kept after it, one level up; the top lies in the starting folder.
-        int parent = dirfd_;
-        for (std::size_t j = i + 1; j < kept_.size(); ++j)
-            if (kept_[j].depth + 1 == kept_[i].depth) {
-                parent = kept_[j].fd.get();
-                break;
-            }
-        if (::unlinkat(parent, kept_[i].name.c_str(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-            return false;
-        ++result_.deleted;
+        const std::size_t p = keptParent(i);
+        const int parent = p < kept_.size() ? kept_[p].fd.get() : dirfd_;
+        if (::unlinkat(parent, kept_[i].name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) {
+            ++result_.deleted;
+            continue;
+        }
+        if (errno == ENOTEMPTY || errno == EEXIST)
+            return Pass::Again;  // more came meanwhile
+        const int error = errno;
+        result_.error = error;
+        result_.entry = keptPath(i);
+        result_.locked = (error == EPERM || error == EACCES) && lockedEntry(parent, kept_[i].name);
+        return Pass::Stopped;
     }
-    return true;
+    return Pass::Done;
 }
 
-TreeRemovalResult Walk::run()
+Walk::Pass Walk::walk()
 {
-    struct stat top {};
-    if (::fstatat(dirfd_, name_.c_str(), &top, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? result_ : stop(errno, dirfd_, name_.c_str(), 0, false);
-    if (!S_ISDIR(top.st_mode)) {
-        if (::unlinkat(dirfd_, name_.c_str(), 0) != 0 && errno != ENOENT)
-            return stop(errno, dirfd_, name_.c_str(), 0, false);
-        result_.deleted = 1;
-        return result_;
-    }
-    struct stat here {};
-    if (::fstat(dirfd_, &here) != 0)
-        return stop(errno, dirfd_, name_.c_str(), 0, false);
-    // Everything below the bundle lies on the bundle's own device.
-    device_ = top.st_dev;
-    if (top.st_dev != here.st_dev)
-        return stop(EXDEV, dirfd_, name_.c_str(), 0, false);
-    if (top.st_uid != 0)
-        deadline_ = start_ + bounds_.contendedWalk;
-
     {
         UniqueFd fd(openFolderBelow(dirfd_, name_.c_str(), device_));
-        if (!fd.valid())
-            return stop(errno, dirfd_, name_.c_str(), 0, false);
+        if (!fd.valid()) {
+            stop(errno, dirfd_, name_.c_str(), 0, false);
+            return Pass::Stopped;
+        }
         Frame first;
         first.fd = std::move(fd);
         first.name = name_;
         first.lastBelow = last_.all();
+        first.deletedBefore = result_.deleted;
         stack_.push_back(std::move(first));
     }
-    buffer_ = std::make_unique<char[]>(kBufferSize);
     while (!stack_.empty()) {
         const std::size_t depth = stack_.size() - 1;
         Frame& frame = stack_.back();
+        if (!frame.fd.valid() && !reopen(depth)) {
+            stop(errno,
+                 depth > 0 && stack_[depth - 1].fd.valid() ? stack_[depth - 1].fd.get() : dirfd_,
+                 frame.name.c_str(),
+                 depth > 0 ? depth - 1 : 0,
+                 depth > 0);
+            return Pass::Stopped;
+        }
         if (pending_.size() > frame.pendingFrom) {
             const std::string inner = pendingTop(frame.pendingFrom);
             UniqueFd fd(openFolderBelow(frame.fd.get(), inner.c_str(), device_));
+            if (!fd.valid() && (errno == EMFILE || errno == ENFILE) && depth > 0) {
+                letGoOfAncestors();
+                fd.reset(openFolderBelow(frame.fd.get(), inner.c_str(), device_));
+            }
             if (!fd.valid()) {
                 if (errno == ENOENT)
                     continue;
-                if (errno != ENOTDIR && errno != ELOOP)
-                    return stop(errno, frame.fd.get(), inner.c_str(), depth);
+                if (errno != ENOTDIR && errno != ELOOP) {
+                    stop(errno, frame.fd.get(), inner.c_str(), depth);
+                    return Pass::Stopped;
+                }
                 // It is no longer a folder: it goes as a file.
-                if (::unlinkat(frame.fd.get(), inner.c_str(), 0) != 0 && errno != ENOENT)
-                    return stop(errno, frame.fd.get(), inner.c_str(), depth);
+                if (::unlinkat(frame.fd.get(), inner.c_str(), 0) != 0 && errno != ENOENT) {
+                    stop(errno, frame.fd.get(), inner.c_str(), depth);
+                    return Pass::Stopped;
+                }
                 ++result_.deleted;
                 continue;
             }
@@ -281,6 +378,12 @@ TreeRemovalResult Walk::run()
             continue;
         }
         if (frame.ended) {
+            if (frame.holdsLast && frame.shortMayEnd) {
+                // Kept only once read to its very end: a short read may not have been the end.
+                frame.ended = false;
+                frame.shortMayEnd = false;
+                continue;
+            }
             if (frame.holdsLast) {
                 // Kept open for its deleted-last entries, which go once everything else has.
                 kept_.push_back({std::move(frame.fd), std::move(frame.name), depth, frame.lastHere});
@@ -289,14 +392,20 @@ TreeRemovalResult Walk::run()
                     stack_.back().holdsLast = true;
                 continue;
             }
+            if (depth > 0 && !stack_[depth - 1].fd.valid() && !reopen(depth - 1)) {
+                stop(errno, frame.fd.get(), "", depth);
+                return Pass::Stopped;
+            }
             const int parent = depth > 0 ? stack_[depth - 1].fd.get() : dirfd_;
             if (::unlinkat(parent, frame.name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT) {
                 ++result_.deleted;
                 stack_.pop_back();
                 continue;
             }
-            if (errno != ENOTEMPTY && errno != EEXIST)
-                return stop(errno, parent, frame.name.c_str(), depth > 0 ? depth - 1 : 0, depth > 0);
+            if (errno != ENOTEMPTY && errno != EEXIST) {
+                stop(errno, parent, frame.name.c_str(), depth > 0 ? depth - 1 : 0, depth > 0);
+                return Pass::Stopped;
+            }
             frame.ended = false;
             if (frame.shortMayEnd) {
                 // The read was short without being the end (a file system that gives a page a
@@ -306,9 +415,10 @@ TreeRemovalResult Walk::run()
             }
             // Read to its end and still not empty: entries came meanwhile. Back over it, while
             // that goes anywhere.
-            if (!mayGoBackOver(frame)) {
+            if (!mayGoBackOver(frame.deletedBefore)) {
                 result_.endless = result_.deleted != frame.deletedBefore;
-                return stop(ENOTEMPTY, parent, frame.name.c_str(), depth > 0 ? depth - 1 : 0, depth > 0);
+                stop(ENOTEMPTY, parent, frame.name.c_str(), depth > 0 ? depth - 1 : 0, depth > 0);
+                return Pass::Stopped;
             }
             ::lseek(frame.fd.get(), 0, SEEK_SET);
             frame.deletedBefore = result_.deleted;
@@ -316,11 +426,15 @@ TreeRemovalResult Walk::run()
         }
         if (deadline_ && Clock::now() > *deadline_) {
             result_.endless = true;
-            return stop(ENOTEMPTY, frame.fd.get(), "", depth);
+            stop(ENOTEMPTY, frame.fd.get(), "", depth);
+            return Pass::Stopped;
         }
-        const long n = ::syscall(SYS_getdents64, frame.fd.get(), buffer_.get(), kBufferSize);
-        if (n < 0)
-            return stop(errno, frame.fd.get(), "", depth);
+        const std::size_t asked = bounds_.readLimit ? std::min(bounds_.readLimit, kBufferSize) : kBufferSize;
+        const long n = ::syscall(SYS_getdents64, frame.fd.get(), buffer_.get(), asked);
+        if (n < 0) {
+            stop(errno, frame.fd.get(), "", depth);
+            return Pass::Stopped;
+        }
         // A short read most likely reached the end; the folder's own removal tells for sure.
         frame.ended = n == 0 || (frame.shortMayEnd && static_cast<std::size_t>(n) < kBufferSize / 2);
         if (n == 0)
@@ -344,7 +458,10 @@ TreeRemovalResult Walk::run()
                 if (::fstatat(frame.fd.get(), entryName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                     if (errno == ENOENT)
                         continue;
-                    return stop(errno, frame.fd.get(), entryName, depth);
+                    {
+                        stop(errno, frame.fd.get(), entryName, depth);
+                        return Pass::Stopped;
+                    }
                 }
                 type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
             }
@@ -357,22 +474,56 @@ TreeRemovalResult Walk::run()
                 pending_.push_back('\0');
                 continue;
             }
-            if (errno != ENOENT)
-                return stop(errno, frame.fd.get(), entryName, depth);
+            if (errno != ENOENT) {
+                stop(errno, frame.fd.get(), entryName, depth);
+                return Pass::Stopped;
+            }
         }
     }
-    if (kept_.empty() || deleteKept())
+    if (kept_.empty())
+        return Pass::Done;
+    // A bundle that others may fill can have more in a kept folder by now: it is gone over again.
+    if (deadline_ && !keptHoldOnlyWhatIsKept())
+        return Pass::Again;
+    return deleteKept();
+}
+
+TreeRemovalResult Walk::run()
+{
+    struct stat top {};
+    if (::fstatat(dirfd_, name_.c_str(), &top, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? result_ : stop(errno, dirfd_, name_.c_str(), 0, false);
+    if (!S_ISDIR(top.st_mode)) {
+        if (::unlinkat(dirfd_, name_.c_str(), 0) != 0 && errno != ENOENT)
+            return stop(errno, dirfd_, name_.c_str(), 0, false);
+        result_.deleted = 1;
         return result_;
-    // What was kept could not go in one step (more came meanwhile, or a short read was not the
-    // end): the rest goes by a walk of its own, which keeps nothing back.
-    kept_.clear();
-    const std::size_t deleted = result_.deleted;
-    TreeRemovalBounds rest = bounds_;
-    rest.contendedWalk -=
-        std::min(rest.contendedWalk, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_));
-    result_ = removeTree(dirfd_, name_, {}, rest);
-    result_.deleted += deleted;
-    return result_;
+    }
+    struct stat here {};
+    if (::fstat(dirfd_, &here) != 0)
+        return stop(errno, dirfd_, name_.c_str(), 0, false);
+    // Everything below the bundle lies on the bundle's own device.
+    device_ = top.st_dev;
+    if (top.st_dev != here.st_dev)
+        return stop(EXDEV, dirfd_, name_.c_str(), 0, false);
+    if (top.st_uid != 0)
+        deadline_ = start_ + bounds_.contendedWalk;
+    buffer_ = std::make_unique<char[]>(kBufferSize);
+    for (;;) {
+        const std::size_t deletedBefore = result_.deleted;
+        const Pass pass = walk();
+        if (pass != Pass::Again)
+            return result_;
+        // More came into what was kept: the walk goes over the bundle again, as over a folder
+        // that filled up again, within the same bounds.
+        kept_.clear();
+        stack_.clear();
+        pending_.clear();
+        if (!mayGoBackOver(deletedBefore) || (deadline_ && Clock::now() > *deadline_)) {
+            result_.endless = true;
+            return stop(ENOTEMPTY, dirfd_, name_.c_str(), 0, false);
+        }
+    }
 }
 
 }  // namespace

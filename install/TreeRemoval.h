@@ -31,13 +31,18 @@ struct TreeRemovalResult {
 struct TreeRemovalBounds {
     std::chrono::milliseconds rereadFloor{1000};
     std::chrono::milliseconds contendedWalk{10000};
+    // At most this many bytes of a folder's entries a read (0: as many as fit), as on a file
+    // system that gives one page a read whatever is asked.
+    std::size_t readLimit = 0;
 };
 
 // Deletes the entry name of the folder dirfd: a file or link is unlinked (a link's target is never
 // touched), a folder with everything below it, the entries deletedLast names last. The walk opens
 // each folder without following links, never enters another file system, and keeps its own stack
 // of one descriptor and one name a level, so that its memory grows with the depth alone and a deep
-// tree cannot exhaust the program's stack. It stops at the first entry that will not go.
+// tree cannot exhaust the program's stack; where the process runs out of descriptors, the levels
+// above the one being read let theirs go and are opened again by name. It stops at the first entry
+// that will not go.
 TreeRemovalResult removeTree(int dirfd, const std::string& name,
                              const std::vector<std::string>& deletedLast = deletedLastByDefault(),
                              const TreeRemovalBounds& bounds = {});

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -402,6 +403,11 @@ int RemovalRun::run(const std::vector<std::string>& paths)
         unsigned workers =
             settings_.workers ? settings_.workers : std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
         workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(1, paths.size() / 16)));
+        // Each takes a few descriptors a level: a process that may open few (a limit it could not
+        // raise) works on one bundle at a time.
+        rlimit files{};
+        if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 256)
+            workers = 1;
         std::atomic<std::size_t> next{0};
         const auto work = [&] {
             for (std::size_t i = next++; i < paths.size(); i = next++) {

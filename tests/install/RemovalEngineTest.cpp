@@ -26,19 +26,6 @@ namespace {
 
 bool isRoot() { return ::geteuid() == 0; }
 
-std::vector<std::string> makeBundles(const std::filesystem::path& folder, const std::string& prefix, int count)
-{
-    std::vector<std::string> paths;
-    for (int i = 0; i < count; ++i) {
-        const auto bundle = folder / (prefix + std::to_string(i) + ".vst");
-        writeBundle(bundle, prefix + std::to_string(i), "1.0");
-        for (const char* file : {"binary", "resource"})
-            writeFile(bundle / "Contents" / file, file);
-        paths.push_back(bundle.string());
-    }
-    return paths;
-}
-
 std::vector<PathOutcome::Kind> kindsOf(const RemovalOutcome& o)
 {
     std::vector<PathOutcome::Kind> kinds;
@@ -53,19 +40,6 @@ bool stagingLeftIn(const std::filesystem::path& folder)
         if (name.rfind(".removeProduct-staging.", 0) == 0)
             return true;
     return false;
-}
-
-// The engine run directly, with options the script never passes on.
-ProgramResult runEngine(const ScriptTree& t, const std::vector<std::string>& options,
-                        const std::vector<std::string>& paths)
-{
-    std::vector<std::string> argv{removalEnginePath().string()};
-    for (const EngineFolder& f : engineFoldersOf(t.f))
-        argv.insert(argv.end(), {"--folder", folderKindName(f.kind), f.path});
-    argv.insert(argv.end(), options.begin(), options.end());
-    argv.push_back("--");
-    argv.insert(argv.end(), paths.begin(), paths.end());
-    return runProgram(argv);
 }
 
 // A locale made for the test alone, in a folder of its own (nothing is added to the machine's).
@@ -230,7 +204,7 @@ TEST(RemovalEngine, WaitsForAnotherRemovalOnlySoLongThenSaysSo)
         std::optional<RemovalLock> other =
             RemovalLock::take({{vst, folder.get()}}, ::geteuid(), std::chrono::milliseconds(0), why);
         ASSERT_TRUE(other) << (why.reason ? why.reason : "") << " " << why.error << " " << why.at;
-        const ProgramResult r = runEngine(t, {"--lock-wait-ms", "200"}, paths);
+        const ProgramResult r = t.runEngine({"--lock-wait-ms", "200"}, paths);
         EXPECT_EQ(r.exitCode, 1);
         for (const PathOutcome& p : reportOf(r, paths).paths) {
             EXPECT_EQ(p.kind, PathOutcome::Kind::Refused);
@@ -239,7 +213,7 @@ TEST(RemovalEngine, WaitsForAnotherRemovalOnlySoLongThenSaysSo)
         for (const std::string& p : paths)
             EXPECT_TRUE(std::filesystem::exists(p));
     }
-    const ProgramResult r = runEngine(t, {"--lock-wait-ms", "200"}, paths);
+    const ProgramResult r = t.runEngine({"--lock-wait-ms", "200"}, paths);
     EXPECT_EQ(r.exitCode, 0) << "the lock went with the removal that held it: " << r.out;
 }
 

@@ -7,6 +7,7 @@
 #include "RunProgram.h"
 #include "TempTree.h"
 #include "app/demo/ScriptTemplate.h"
+#include "install/FolderKinds.h"
 #include "install/RemovalReport.h"
 #include "install/ResourceFolder.h"
 
@@ -35,7 +36,39 @@ struct ScriptTree {
         argv.insert(argv.end(), paths.begin(), paths.end());
         return runProgram(argv, env, cwd);
     }
+
+    // The engine run directly, with options the script never passes on.
+    std::vector<std::string> engineCommand(const std::vector<std::string>& options) const
+    {
+        std::vector<std::string> argv{removalEnginePath().string()};
+        for (const EngineFolder& folder : engineFoldersOf(f))
+            argv.insert(argv.end(), {"--folder", folderKindName(folder.kind), folder.path});
+        argv.insert(argv.end(), options.begin(), options.end());
+        return argv;
+    }
+    ProgramResult runEngine(const std::vector<std::string>& options, const std::vector<std::string>& paths) const
+    {
+        std::vector<std::string> argv = engineCommand(options);
+        argv.push_back("--");
+        argv.insert(argv.end(), paths.begin(), paths.end());
+        return runProgram(argv);
+    }
 };
+
+// count bundles named prefix0.vst, prefix1.vst, … in folder, each with an Info.plist and two more
+// files; their paths.
+inline std::vector<std::string> makeBundles(const std::filesystem::path& folder, const std::string& prefix, int count)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        const auto bundle = folder / (prefix + std::to_string(i) + ".vst");
+        writeBundle(bundle, prefix + std::to_string(i), "1.0");
+        for (const char* file : {"binary", "resource"})
+            writeFile(bundle / "Contents" / file, file);
+        paths.push_back(bundle.string());
+    }
+    return paths;
+}
 
 // count empty bundle folders named prefix0.vst, prefix1.vst, … in folder; their paths.
 inline std::vector<std::string> emptyBundles(const std::filesystem::path& folder, const std::string& prefix, int count)
