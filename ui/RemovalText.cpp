@@ -31,10 +31,12 @@ Alert notice(const QString& message, const QString& informative)
     return a;
 }
 
-// The words for each reason the removal engine reports. A reason's %1 is what it names.
+// The words for each reason the removal engine reports. A reason's %1 is what it names; the
+// system's error, when there is one, follows unless the words say it already.
 struct ReasonWords {
     const char* reason;
     const char* words;
+    bool saysTheError = false;
 };
 
 constexpr ReasonWords kReasonWords[] = {
@@ -50,7 +52,7 @@ constexpr ReasonWords kReasonWords[] = {
     {reason::kOtherMakerCode, "another maker's component: manufacturer code '%1'"},
     {reason::kNoProduct, "none of the maker's own plug-ins carries its name"},
     {reason::kNotMoved, "it could not be moved out of its folder"},
-    {reason::kEndless, "entries kept appearing in it faster than they could be deleted"},
+    {reason::kEndless, "entries kept appearing in it faster than they could be deleted", true},
     {reason::kNoMemory, "the removal ran out of memory"},
     {reason::kInput, "the list of paths could not be read"},
     {reason::kUnreported, "the removal ended before it said what became of it"},
@@ -94,17 +96,24 @@ QString errorText(const Cause& cause)
     return plain ? QStringLiteral("%1 (%2)").arg(text, QLatin1String(plain)) : text;
 }
 
+const ReasonWords* reasonOf(const Cause& cause)
+{
+    for (const ReasonWords& r : kReasonWords)
+        if (cause.reason == r.reason)
+            return &r;
+    return nullptr;
+}
+
 QString reasonText(const Cause& cause)
 {
     QString detail = shownField(cause.detail, cause.detailCut);
     if (cause.reason == reason::kUnsafeFolder)
         detail = shown(trustWords(cause.trust, cause.detail, cause.uid, errorNumber(cause.error)));
-    for (const ReasonWords& r : kReasonWords)
-        if (cause.reason == r.reason) {
-            const QString words = QLatin1String(r.words);
-            return words.contains(QLatin1String("%1")) ? words.arg(detail) : words;
-        }
-    return shown(cause.reason);
+    const ReasonWords* r = reasonOf(cause);
+    if (!r)
+        return shown(cause.reason);
+    const QString words = QLatin1String(r->words);
+    return words.contains(QLatin1String("%1")) ? words.arg(detail) : words;
 }
 
 }  // namespace
@@ -116,8 +125,10 @@ QString causeText(const Cause& cause, bool earlier)
     QString why;
     if (!cause.reason.empty()) {
         why = reasonText(cause);
-        // The system's error adds to what the reason says, except for an unsafe folder's own.
-        if (!cause.error.empty() && cause.reason != reason::kUnsafeFolder)
+        // The system's error adds to what the reason says, except where the words say it (an unsafe
+        // folder's is part of what is wrong on the way to it).
+        const ReasonWords* r = reasonOf(cause);
+        if (!cause.error.empty() && cause.reason != reason::kUnsafeFolder && !(r && r->saysTheError))
             why += QStringLiteral(": ") + errorText(cause);
     } else if (!cause.error.empty()) {
         why = errorText(cause);

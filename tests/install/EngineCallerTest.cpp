@@ -362,3 +362,66 @@ TEST(CallerSide, AListThatCannotBeReadRefusesEveryPath)
 }
 
 }  // namespace
+
+namespace {
+
+// The mount table cannot be read (here nothing is mounted on /proc): a mount inside a bundle could
+// go unseen, so nothing is touched and every path is refused, with the system's reason.
+TEST(CallerSide, AnUnreadableMountTableRefusesTheRemoval)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "mounting needs root";
+    ScriptTree t;
+    const std::vector<std::string> paths = makeBundles(t.f.vst, "B", 2);
+    std::vector<std::string> args{"sh", t.script.string()};
+    args.insert(args.end(), paths.begin(), paths.end());
+    const ProgramResult r = runInPrivateMounts("mount -t tmpfs rq-no-proc /proc && exec /bin/sh \"$@\"", args);
+    for (const PathOutcome& p : reportOf(r, paths).paths) {
+        EXPECT_EQ(p.kind, PathOutcome::Kind::Refused) << said(p);
+        EXPECT_EQ(p.cause.reason, reason::kMountTable);
+        EXPECT_EQ(p.cause.error, "ENOENT");
+    }
+    for (const std::string& p : paths)
+        EXPECT_TRUE(std::filesystem::exists(p + "/Contents/Info.plist"));
+}
+
+// Another user fills every inode of the file system root's lock folder lives on (where /run/lock,
+// open to all, shares /run's tmpfs): no lock file can be made. Removals go on all the same, the
+// first one after start-up too, which cannot make the lock folder itself.
+struct StarvedCase {
+    const char* title;
+    bool folderMadeBefore;  // a removal ran before the inodes ran out
+};
+
+const StarvedCase kStarvedCases[] = {
+    {"The lock folder made before, no room for a lock file", true},
+    {"No room for the lock folder itself", false},
+};
+
+class StarvedLock : public ::testing::TestWithParam<StarvedCase> {};
+
+TEST_P(StarvedLock, RemovesAllTheSame)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "mounting needs root";
+    ScriptTree t;
+    const std::vector<std::string> paths = makeBundles(t.f.vst, "B", 3);
+    // In a mount namespace of its own: a tiny /run and an empty /var/lib, so that nothing is made on
+    // the machine's own.
+    const std::string command =
+        "mount -t tmpfs -o nr_inodes=64,mode=0755 rq-run /run && mount -t tmpfs rq-varlib /var/lib && "
+        "mkdir -m 1777 /run/lock && "
+        "if [ \"$1\" = yes ]; then /bin/sh \"$2\" || exit 9; fi && "
+        "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups /bin/sh -c "
+        "'i=0; while true 2>/dev/null > /run/lock/f$i; do i=$((i+1)); done; mkdir /run/lock/d 2>/dev/null; true' && "
+        "shift && exec /bin/sh \"$@\"";
+    std::vector<std::string> args{"sh", GetParam().folderMadeBefore ? "yes" : "no", t.script.string()};
+    args.insert(args.end(), paths.begin(), paths.end());
+    const ProgramResult r = runInPrivateMounts(command, args);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    expectAllRemoved(r.out, paths);
+}
+
+INSTANTIATE_TEST_SUITE_P(CallerSide, StarvedLock, ::testing::ValuesIn(kStarvedCases), ByTitle());
+
+}  // namespace

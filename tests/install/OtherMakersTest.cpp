@@ -99,7 +99,20 @@ TEST_P(OtherMakersComponents, TheirsStaysOursGoesAndTheDetailsSayWhy)
     const ProductPlan& echo = plan.products.front();
     const std::vector<std::string> listing = rawListing(t.f.components);
 
+    // Handed to the engine straight, past the planning, theirs get the same answer.
+    const ProgramResult straight = t.run(theirs);
+    for (const PathOutcome& p : reportOf(straight, theirs).paths) {
+        if (c.theirsKept) {
+            EXPECT_EQ(p.kind, PathOutcome::Kind::Refused) << said(p);
+            EXPECT_EQ(p.cause.reason + " " + p.cause.detail, c.why);
+            EXPECT_TRUE(std::filesystem::exists(p.path));
+        } else {
+            EXPECT_EQ(p.kind, PathOutcome::Kind::Removed) << said(p);
+        }
+    }
     if (!c.theirsKept) {
+        for (const std::string& p : theirs)
+            writeComponent(p, "Echo", c.theirIdentifier, c.theirCodes);
         // The first entry by name in listing order, as the search finds it.
         const auto first =
             std::find_if(listing.begin(), listing.end(), [](const std::string& n) { return n.rfind("Echo", 0) == 0; });
@@ -131,5 +144,27 @@ TEST_P(OtherMakersComponents, TheirsStaysOursGoesAndTheDetailsSayWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OtherMakersComponents, ::testing::ValuesIn(kMakerCases), ByTitle());
+
+// Given straight to the removal script, a component that none of the maker's own bundles names is
+// no product's: the engine keeps it, whatever its caller says, and goes on with the rest.
+TEST(OtherMakersComponents, TheEngineKeepsAComponentNoProductOfTheMakerCarries)
+{
+    ScriptTree t;
+    writeComponent(
+        t.f.components / "OtherMaker Reverb.component", "OtherMaker Reverb", "com.othermaker.reverb", {"OthM"});
+    writeComponent(t.f.components / "Unnamed.component", "", nullptr, {});
+    writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
+    writeComponent(t.f.components / "Echo.component", "Echo", "com.quorvane.echo.au", {"Qrvn"});
+    const std::vector<std::string> paths{(t.f.components / "OtherMaker Reverb.component").string(),
+                                         (t.f.components / "Unnamed.component").string(),
+                                         (t.f.components / "Echo.component").string()};
+    const RemovalOutcome o = reportOf(t.run(paths), paths);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(o.paths[i].kind, PathOutcome::Kind::Refused) << said(o.paths[i]);
+        EXPECT_EQ(o.paths[i].cause.reason, reason::kNoProduct);
+        EXPECT_TRUE(std::filesystem::exists(paths[i] + "/Contents/Info.plist"));
+    }
+    EXPECT_EQ(o.paths[2].kind, PathOutcome::Kind::Removed) << said(o.paths[2]);
+}
 
 }  // namespace

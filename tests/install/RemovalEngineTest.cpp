@@ -2,10 +2,12 @@
 // shared files: other locales, other users' locks, file systems that cannot rename, files that
 // will not go, and a removal killed half-way.
 
+#include "install/BundleScan.h"
 #include "install/FolderKinds.h"
 #include "install/RemovalLock.h"
 #include "install/ResourceFolder.h"
 #include "install/ScriptProcess.h"
+#include "install/StagingFolders.h"
 #include "support/CaseNames.h"
 #include "support/ScriptTree.h"
 
@@ -290,6 +292,63 @@ TEST_F(AsRoot, WhatAnInterruptedRemovalLeftIsFinishedAndReported)
     EXPECT_EQ(where.parent_path().filename().string().rfind(".removeProduct-stuck.", 0), 0u) << where;
     EXPECT_TRUE(std::filesystem::exists(where / "Contents/Info.plist"));
     EXPECT_EQ(r.exitCode, 1);
+}
+
+// A bundle that fails part-way goes back with its Info.plist, which goes last: what is left is still a
+// bundle the scan lists, so its product is listed again and its removal can be asked for again.
+TEST_F(AsRoot, ABundleThatFailsPartWayIsPutBackAsABundleTheScanLists)
+{
+    const std::vector<std::string> paths = makeBundles(t.f.vst, "Part", 1);
+    for (int i = 0; i < 50; ++i)
+        writeFile(std::filesystem::path(paths[0]) / "Contents/Resources" / std::to_string(i), "x");
+    const auto binary = std::filesystem::path(paths[0]) / "Contents/MacOS/Part";
+    writeFile(binary, "code");
+    if (!lock(binary))
+        GTEST_SKIP() << "this file system has no immutable flag";
+    const RemovalOutcome o = reportOf(t.run(paths), paths);
+    EXPECT_EQ(o.paths[0].kind, PathOutcome::Kind::Failed);
+    EXPECT_TRUE(o.paths[0].cause.putBack) << said(o.paths[0]);
+    EXPECT_EQ(o.paths[0].cause.entry, "Contents/MacOS/Part");
+    const BundleScan scan = scanBundles(t.f.vst);
+    ASSERT_EQ(scan.bundles.size(), 1u) << "listed again";
+    EXPECT_EQ(scan.bundles[0].info.name, "Part0");
+}
+
+// What can neither go nor go back (its name was taken again) is set aside and named once, with
+// where it lies and why; the next removals try it again and say nothing while nothing changed, and
+// the window's count of what interrupted removals left does not take it in. Once it can go, it goes.
+TEST_F(AsRoot, ABundleThatCanNeitherGoNorGoBackIsNamedOnceUntilThatChanges)
+{
+    const auto staging = t.f.vst / ".removeProduct-staging.Left01";
+    makeBundles(staging, "Stuck", 1);
+    const auto binary = staging / "Stuck0.vst/Contents/MacOS/Stuck";
+    writeFile(binary, "code");
+    if (!lock(binary))
+        GTEST_SKIP() << "this file system has no immutable flag";
+    makeBundles(t.f.vst, "Stuck", 1);  // reinstalled: the name is taken
+    const auto earlierOf = [&] {
+        const ProgramResult r = t.run({});
+        ScriptOutputReader reader({});
+        reader.feed(r.out.data(), r.out.size());
+        return reader.outcome().earlier;
+    };
+    const std::vector<PathOutcome> first = earlierOf();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].kind, PathOutcome::Kind::Failed);
+    EXPECT_EQ(first[0].cause.entry, "Contents/MacOS/Stuck") << said(first[0]);
+    const std::filesystem::path where = first[0].where;
+    EXPECT_TRUE(std::filesystem::exists(where / "Contents/Info.plist")) << where;
+    EXPECT_EQ(bundlesLeftByInterruptedRemovals(t.f), 0u) << "not announced at the next start";
+
+    EXPECT_TRUE(earlierOf().empty()) << "nothing changed: said once, not at every removal";
+    EXPECT_TRUE(std::filesystem::exists(where));
+
+    runProgram({"/usr/bin/chattr", "-i", (where / "Contents/MacOS/Stuck").string()});
+    const std::vector<PathOutcome> last = earlierOf();
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last[0].kind, PathOutcome::Kind::Removed) << said(last[0]);
+    EXPECT_FALSE(std::filesystem::exists(where.parent_path()));
+    EXPECT_TRUE(std::filesystem::exists(t.f.vst / "Stuck0.vst/Contents/Info.plist")) << "the reinstalled one stays";
 }
 
 // Killed half-way (the one signal that cannot be ignored), then asked again: everything is finished.

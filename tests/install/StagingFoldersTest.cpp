@@ -1,10 +1,12 @@
 // The count of bundles that interrupted removals left in the plug-in folders' staging folders, which
-// the window names when it starts.
+// the window names when it starts; the moves into a staging folder and back.
 
 #include "install/StagingFolders.h"
+#include "install/UniqueFd.h"
 #include "support/CaseNames.h"
 #include "support/TempTree.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 using namespace rq;
@@ -71,5 +73,63 @@ const StagingCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Folders, StagingCount, ::testing::ValuesIn(kCases), ByTitle());
+
+}  // namespace
+
+namespace {
+
+// A move between a plug-in folder and its staging folder, either way, on a file system that cannot
+// rename without replacing: what already has the name is never replaced, an empty folder included.
+struct MoveCase {
+    const char* title;
+    bool folder;        // the entry moved is a folder (else a file)
+    const char* taken;  // what has its name where it goes: "" nothing, "folder", "file"
+    int error;          // what the move answers
+};
+
+const MoveCase kMoveCases[] = {
+    {"A folder to where its name is free", true, "", 0},
+    {"A folder to where an empty folder has its name", true, "folder", EEXIST},
+    {"A folder to where a file has its name", true, "file", EEXIST},
+    {"A file to where its name is free", false, "", 0},
+    {"A file to where a file has its name", false, "file", EEXIST},
+};
+
+class MovesWithoutReplacing : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MovesWithoutReplacing, NeverReplaceWhatHasTheName)
+{
+    const MoveCase& c = GetParam();
+    for (const bool back : {false, true}) {
+        TempTree t;
+        const auto plugins = t / "VST";
+        const auto staging = plugins / ".removeProduct-staging.ab";
+        std::filesystem::create_directories(staging);
+        const auto from = back ? staging : plugins;
+        const auto to = back ? plugins : staging;
+        if (c.folder)
+            writeFile(from / "Echo.vst/Contents/Info.plist", "ours");
+        else
+            writeFile(from / "Echo.vst", "ours");
+        if (std::string(c.taken) == "folder")
+            std::filesystem::create_directories(to / "Echo.vst");
+        else if (std::string(c.taken) == "file")
+            writeFile(to / "Echo.vst", "theirs");
+        const auto before = treeListing(to);
+        const UniqueFd fromFd(::open(from.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const UniqueFd toFd(::open(to.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        EXPECT_EQ(moveByTakingTheName(fromFd.get(), "Echo.vst", toFd.get()), c.error)
+            << (back ? "back" : "into staging");
+        if (c.error == 0) {
+            EXPECT_FALSE(std::filesystem::exists(from / "Echo.vst"));
+            EXPECT_TRUE(std::filesystem::exists(to / (c.folder ? "Echo.vst/Contents/Info.plist" : "Echo.vst")));
+        } else {
+            EXPECT_EQ(treeListing(to), before) << "what had the name is as it was";
+            EXPECT_TRUE(std::filesystem::exists(from / "Echo.vst")) << "and ours is where it was";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StagingFolders, MovesWithoutReplacing, ::testing::ValuesIn(kMoveCases), ByTitle());
 
 }  // namespace

@@ -27,6 +27,7 @@ struct RealRemovalView {
     std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();
     std::vector<std::vector<std::string>> received;
     std::function<RemovalOutcome(const std::vector<std::string>&)> override;
+    std::vector<std::string> logged;
     Window window;
     RemoveQuorvane* view = nullptr;
 
@@ -40,7 +41,8 @@ struct RealRemovalView {
             received.push_back(paths);
             return override ? override(paths) : real(paths, watch);
         };
-        view = new RemoveQuorvane(&window, viewServices(t.f, recording, alerts));
+        view = new RemoveQuorvane(
+            &window, viewServices(t.f, recording, alerts, [this](const std::string& line) { logged.push_back(line); }));
         window.show();
     }
 
@@ -254,6 +256,26 @@ TEST(RemovalWindow, ANameThatIsNotValidUtf8IsRemoved)
     EXPECT_EQ(v.received.front().size(), 2u);
     EXPECT_TRUE(v.listed().isEmpty());
     EXPECT_FALSE(std::filesystem::exists(v.t.f.aax / "Cafe.aaxplugin"));
+}
+
+// What remains is logged by the window, one line a bundle with the rows' escapes: a newline in a
+// bundle's name cannot forge a second line in the system log.
+TEST(RemovalWindow, TheLogNamesWhatRemainsOneLineABundle)
+{
+    RealRemovalView v([](ScriptTree& t) { writeBundle(t.f.vst / "New\nLine.vst", "New\nLine", "1.0"); });
+    v.override = [](const std::vector<std::string>& paths) {
+        RemovalOutcome o;
+        o.start.kind = RemovalStart::Kind::Started;
+        o.finished = true;
+        for (const std::string& p : paths)
+            o.paths.push_back({p, PathOutcome::Kind::Failed, because("", "EPERM"), {}});
+        return o;
+    };
+    v.tick("New\nLine");
+    v.removeTicked();
+    ASSERT_EQ(v.logged.size(), 1u);
+    EXPECT_EQ(v.logged[0],
+              "Not removed: " + (v.t.f.vst / "New\\u000ALine.vst").string() + " (Operation not permitted)");
 }
 
 TEST(RemovalWindow, AnEmptyPlanAsksForNoRightsAndStartsNothing)
