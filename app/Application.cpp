@@ -19,7 +19,7 @@ MainViewServices servicesOn(const PluginFolders& folders, PathRemover remove)
     MainViewServices services;
     services.folders = folders;
     services.planner = plannerOn(folders);
-    services.remover = removerOn(folders, std::move(remove));
+    services.remover = removerOn(folders, std::move(remove), ownRemover(folders, removalEnginePath().string()));
     services.wait = waitWithEventLoop;
     return services;
 }

@@ -1,6 +1,7 @@
 #include "BenchFixtures.h"
 
 #include "app/demo/BundleWriter.h"
+#include "app/demo/LinuxBundleWriter.h"
 #include "install/FolderListing.h"
 
 #include <cstdio>
@@ -23,6 +24,46 @@ std::vector<std::string> writeBundles(const std::filesystem::path& folder, const
         names.emplace_back(name);
     }
     return names;
+}
+
+std::vector<std::filesystem::path> writeLinuxBundles(const std::filesystem::path& root, const std::string& prefix,
+                                                     int count)
+{
+    std::vector<std::filesystem::path> read;
+    for (int i = 0; i < count; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s%05d", prefix.c_str(), i);
+        const std::string version = "1.0." + std::to_string(i);
+        switch (i % 6) {
+        case 0:
+        case 1: {
+            const auto entry = root / (i % 6 == 0 ? "home/.vst3/Quorvane" : "usr/lib/vst3/Quorvane") / (std::string(name) + ".vst3");
+            writeVst3Bundle(entry, name, version, "Quorvane");
+            read.push_back(entry / "Contents/Resources/moduleinfo.json");
+            break;
+        }
+        case 2: {
+            const auto entry = root / "usr/local/lib/vst3" / (std::string(name) + ".vst3");
+            writeVst3Bundle(entry, name, version, "Quorvane");
+            read.push_back(entry / "Contents/Resources/moduleinfo.json");
+            break;
+        }
+        case 3: {
+            const auto entry = root / "home/.lv2" / (std::string(name) + ".lv2");
+            writeLv2Bundle(entry, name, 1, i % 100, "Quorvane");
+            read.push_back(entry / "manifest.ttl");
+            read.push_back(entry / (std::string(name) + ".ttl"));
+            break;
+        }
+        case 4:
+            writePluginFile(root / "usr/lib/clap/Quorvane" / (std::string(name) + ".clap"));
+            break;
+        default:
+            writePluginFile(root / "home/.vst/Quorvane" / (std::string(name) + ".so"));
+            break;
+        }
+    }
+    return read;
 }
 
 std::size_t readAllBytes(const std::vector<std::filesystem::path>& files)

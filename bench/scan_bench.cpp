@@ -1,11 +1,13 @@
 // The start-up scan of 1,000 and 10,000 bundles (a third with binary Info.plist) beside reading
 // the same files' bytes once on one thread, in the scan's listing order; the reading on one thread
-// and on a few; the products made from it. --large adds a folder of 100,000 bundles.
+// and on a few; the products made from it. The same for the maker's bundles spread over the Linux
+// folders (their moduleinfo.json and Turtle files). --large adds a folder of 100,000 bundles.
 
 #include "BenchFixtures.h"
 #include "install/BundleScan.h"
 #include "install/FolderListing.h"
 #include "install/InfoPlist.h"
+#include "install/LinuxScan.h"
 #include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
 #include "support/TempTree.h"
@@ -42,6 +44,37 @@ const ScanFixture& fixture(int n)
 }
 
 int sizeOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+struct LinuxFixture {
+    PluginFolders folders;
+    std::vector<std::filesystem::path> files;  // what a scan of them must read
+};
+
+// n of the maker's products spread over the Linux folders, made once per n for the whole run.
+const LinuxFixture& linuxFixture(int n)
+{
+    static test::TempTree scratch;
+    static std::map<int, LinuxFixture> made;
+    auto it = made.find(n);
+    if (it == made.end()) {
+        const auto root = scratch.root() / std::to_string(n);
+        LinuxFixture f{PluginFolders::under(root), writeLinuxBundles(root, "Product", n)};
+        it = made.emplace(n, std::move(f)).first;
+    }
+    return it->second;
+}
+
+void BM_LinuxReadBytesBaseline(benchmark::State& state) { readBytesBaseline(state, linuxFixture(sizeOf(state)).files); }
+
+void BM_ScanLinuxFolders(benchmark::State& state)
+{
+    const auto& f = linuxFixture(sizeOf(state));
+    for (auto _ : state) {
+        const LinuxScan scan = scanLinuxFolders(f.folders);
+        if (static_cast<int>(scan.bundles.size()) != sizeOf(state))
+            state.SkipWithError("not every bundle was found");
+    }
+}
 
 void BM_ReadBytesBaseline(benchmark::State& state) { readBytesBaseline(state, fixture(sizeOf(state)).files); }
 
@@ -124,6 +157,8 @@ int main(int argc, char** argv)
     threadsAndSizes(benchmark::RegisterBenchmark("BM_ScanBundles", BM_ScanBundles), large);
     sizes(benchmark::RegisterBenchmark("BM_PopulateProductDictionary", BM_PopulateProductDictionary)->UseManualTime(),
           large);
+    sizes(benchmark::RegisterBenchmark("BM_LinuxReadBytesBaseline", BM_LinuxReadBytesBaseline), large);
+    sizes(benchmark::RegisterBenchmark("BM_ScanLinuxFolders", BM_ScanLinuxFolders), large);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

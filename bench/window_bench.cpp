@@ -104,6 +104,21 @@ const std::filesystem::path& rootWith(int n)
 
 PluginFolders foldersWith(int n) { return PluginFolders::under(rootWith(n)); }
 
+// The root of n products installed the Linux way, made once per n for the whole run.
+const std::filesystem::path& linuxRootWith(int n)
+{
+    static test::TempTree scratch;
+    static std::map<int, std::filesystem::path> made;
+    auto it = made.find(n);
+    if (it == made.end()) {
+        const auto root = scratch.root() / std::to_string(n);
+        PluginFolders::under(root);
+        writeLinuxBundles(root, "Product", n);
+        it = made.emplace(n, root).first;
+    }
+    return it->second;
+}
+
 // Ends the process right after the first paint of a window has been flushed: what follows is not
 // start-up.
 class ExitOnFirstPaint : public QObject {
@@ -175,8 +190,9 @@ void reportWholeProcessStart(const std::string& self, int runs)
                 runs);
     std::printf("%-16s %10s %8s %10s %12s %10s\n", "window", "ms", "ratio", "peak MiB", "+MiB", "KiB/prod");
     std::vector<double> emptyMs, emptyPeak;
-    for (const int n : {0, 1000, 10000}) {
-        const std::string root = rootWith(n).string();
+    const std::pair<int, bool> windows[] = {{0, false}, {1000, false}, {10000, false}, {1000, true}};
+    for (const auto& [n, linux] : windows) {
+        const std::string root = (linux ? linuxRootWith(n) : rootWith(n)).string();
         std::vector<double> ms, peak, ratio, extra;
         for (int i = 0; i < runs; ++i) {
             const ChildRun e = runChild(self, "");
@@ -193,7 +209,7 @@ void reportWholeProcessStart(const std::string& self, int runs)
             extra.push_back(w.peakMiB - e.peakMiB);
         }
         std::printf("%-16s %10.1f %7.2fx %10.1f %12.1f %10.2f\n",
-                    (std::to_string(n) + " products").c_str(),
+                    (std::to_string(n) + (linux ? " Linux" : " products")).c_str(),
                     median(ms),
                     median(ratio),
                     median(peak),

@@ -8,14 +8,25 @@ namespace rq {
 
 PluginFolders PluginFolders::fixed()
 {
-    return {generated::kVstFolder, generated::kAaxFolder, generated::kComponentsFolder, 0};
+    return {generated::kVstFolder,
+            generated::kAaxFolder,
+            generated::kComponentsFolder,
+            0,
+            linuxLocations("/", PluginEnvironment::current()),
+            generated::kPackageDatabase};
 }
 
 PluginFolders PluginFolders::under(const std::filesystem::path& root)
 {
-    const PluginFolders f = fixed();
-    return {
-        root / f.vst.relative_path(), root / f.aax.relative_path(), root / f.components.relative_path(), ::geteuid()};
+    const PluginFolders f{generated::kVstFolder, generated::kAaxFolder, generated::kComponentsFolder, 0, {}, {}};
+    PluginEnvironment environment;
+    environment.home = root / "home";
+    return {root / f.vst.relative_path(),
+            root / f.aax.relative_path(),
+            root / f.components.relative_path(),
+            ::geteuid(),
+            linuxLocations(root, environment),
+            root / std::filesystem::path(generated::kPackageDatabase).relative_path()};
 }
 
 }  // namespace rq

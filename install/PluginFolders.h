@@ -1,7 +1,10 @@
 #pragma once
 
+#include "PluginLocations.h"
+
 #include <filesystem>
 #include <sys/types.h>
+#include <vector>
 
 namespace rq {
 
@@ -13,11 +16,15 @@ struct PluginFolders {
     std::filesystem::path aax;
     std::filesystem::path components;
     uid_t owner = 0;
+    // The Linux plug-in folders, everyone's and the user's own (worked in as the user, with no password).
+    std::vector<PluginLocation> locations{};
+    // dpkg's database, which tells the bundles a package installed; empty: there is none.
+    std::filesystem::path packageDatabase{};
 
-    // The fixed folders, worked in by a script that runs as root.
+    // The fixed folders, worked in by a script that runs as root, and this user's own.
     static PluginFolders fixed();
-    // vst, aax and components below one root, laid out as fixed() is below "/", worked in by a
-    // script that runs as the calling user.
+    // All of them below one root, laid out as fixed() is below "/" with the home folder at
+    // root/home, and no environment variables: worked in by a script that runs as the calling user.
     static PluginFolders under(const std::filesystem::path& root);
 };
 

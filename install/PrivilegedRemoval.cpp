@@ -83,10 +83,14 @@ RemovalOutcome removeAndReport(const std::vector<std::string>& paths, Authorizat
     if (watch.began)
         watch.began();
 
-    // A backend that hands no tool back leaves every path unreported: nothing is known of them.
+    return followRemoval(channel.tool.get(), paths, watch);
+}
+
+RemovalOutcome followRemoval(RunningTool* tool, const std::vector<std::string>& paths, const RemovalWatch& watch)
+{
     ScriptOutputReader reader(paths, watch.settled);
-    if (channel.tool && channel.tool->readToEnd([&](const char* d, std::size_t n) { reader.feed(d, n); }, watch.wait))
-        channel.tool->reap();
+    if (tool && tool->readToEnd([&](const char* d, std::size_t n) { reader.feed(d, n); }, watch.wait))
+        tool->reap();
     RemovalOutcome outcome = reader.outcome();
     for (PathOutcome& p : outcome.paths)
         if (p.kind == PathOutcome::Kind::Unreported)

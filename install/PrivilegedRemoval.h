@@ -25,4 +25,9 @@ RemovalOutcome removeAndReport(const std::vector<std::string>& paths, Authorizat
                                const std::string& scriptPath, const LogSink& log = logToSystem,
                                const RemovalWatch& watch = {});
 
+// Reads a started removal's report to its end, waiting with watch.wait between pieces: every path's
+// outcome, told to watch.settled as it comes; a path the report never names is unreported. No tool
+// (a backend that hands none back) leaves every path unreported: nothing is known of them.
+RemovalOutcome followRemoval(RunningTool* tool, const std::vector<std::string>& paths, const RemovalWatch& watch);
+
 }  // namespace rq

@@ -3,12 +3,66 @@
 #include "EntryReads.h"
 #include "FolderTrust.h"
 #include "InfoPlist.h"
+#include "LinuxScan.h"
 #include "MakerRule.h"
 
 #include <array>
 #include <map>
+#include <sys/stat.h>
 
 namespace rq {
+namespace {
+
+// Each product's Linux bundles, read afresh: those for everyone go with administrator rights, the
+// user's own as the user; one a package installed, or that is no longer the product's, is kept.
+void addLinuxBundles(RemovalPlan& plan, const std::vector<PlannedProduct>& products, const PluginFolders& folders)
+{
+    std::vector<std::string> paths;
+    for (const PlannedProduct& p : products)
+        paths.insert(paths.end(), p.linuxPaths.begin(), p.linuxPaths.end());
+    if (paths.empty())
+        return;
+    const std::vector<std::optional<FoundBundle>> now = rescanBundles(folders, paths);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < products.size(); ++i) {
+        ProductPlan& product = plan.products[i];
+        for (const std::string& path : products[i].linuxPaths) {
+            const std::optional<FoundBundle>& b = now[at++];
+            if (!b) {
+                struct stat st {};
+                if (::lstat(path.c_str(), &st) == 0)
+                    product.kept.push_back({path, because(reason::kChanged), true});
+                continue;
+            }
+            if (b->name != product.name) {
+                Cause cause = because(reason::kOtherName);
+                cause.detail = b->name;
+                product.kept.push_back({path, std::move(cause), true});
+                continue;
+            }
+            if (b->kept) {
+                product.kept.push_back({path, *b->kept, true});
+                continue;
+            }
+            (b->scope == Scope::User ? product.userPaths : product.paths).push_back(path);
+        }
+    }
+    // Each part of the removal takes its paths product by product.
+    plan.paths.clear();
+    for (const ProductPlan& product : plan.products) {
+        plan.paths.insert(plan.paths.end(), product.paths.begin(), product.paths.end());
+        plan.userPaths.insert(plan.userPaths.end(), product.userPaths.begin(), product.userPaths.end());
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> ProductPlan::allPaths() const
+{
+    std::vector<std::string> all = paths;
+    all.insert(all.end(), userPaths.begin(), userPaths.end());
+    return all;
+}
 
 RemovalPlan planRemoval(const std::vector<std::string>& names, const std::vector<std::optional<ListedEntry>>& listed,
                         PlanSources& sources)
@@ -134,6 +188,7 @@ RemovalPlan planRemoval(const std::vector<PlannedProduct>& products, const Plugi
 
     RemovalPlan plan = planRemoval(names, listed, sources);
     plan.plistReads += reads.readCount();
+    addLinuxBundles(plan, products, folders);
     return plan;
 }
 
@@ -141,8 +196,14 @@ RemovalPlan planRemoval(const std::vector<std::string>& names, const PluginFolde
 {
     std::vector<PlannedProduct> products;
     products.reserve(names.size());
-    for (const std::string& n : names)
-        products.push_back({n, {}});
+    std::map<std::string, std::size_t> byName;
+    for (const std::string& n : names) {
+        byName.emplace(n, products.size());
+        products.push_back({n, {}, {}});
+    }
+    for (const FoundBundle& b : scanLinuxFolders(folders).bundles)
+        if (const auto it = byName.find(b.name); it != byName.end())
+            products[it->second].linuxPaths.push_back(b.path);
     return planRemoval(products, folders);
 }
 

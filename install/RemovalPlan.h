@@ -21,31 +21,41 @@ struct KeptPath {
 
 struct ProductPlan {
     std::string name;                // the exact bytes of its CFBundleName
-    std::vector<std::string> paths;  // what goes: VST, AAX, Components
+    std::vector<std::string> paths;  // what goes with administrator rights: VST, AAX, Components, then the
+                                     // Linux folders for everyone
     std::vector<KeptPath> kept;
+    std::vector<std::string> userPaths{};  // what goes from the user's own Linux folders, as the user
+
+    // Everyone's paths, then the user's own.
+    std::vector<std::string> allPaths() const;
 };
 
 struct RemovalPlan {
-    std::vector<ProductPlan> products;  // in input order
-    std::vector<std::string> paths;     // every product's paths, in the order the script receives them
+    std::vector<ProductPlan> products;   // in input order
+    std::vector<std::string> paths;      // every product's paths, in the order the script receives them
+    std::vector<std::string> userPaths;  // every product's paths in the user's own folders, in order
     std::size_t plistReads = 0;
     // Carried out even with no path: every removal first finishes what interrupted removals left.
     bool finishesInterrupted = false;
 
-    bool empty() const { return paths.empty(); }
+    bool empty() const { return paths.empty() && userPaths.empty(); }
+    std::size_t bundleCount() const { return paths.size() + userPaths.size(); }
 };
 
 // A product to plan for.
 struct PlannedProduct {
-    std::string name;         // the exact bytes of its CFBundleName
-    std::string listedEntry;  // the VST entry a scan listed it from, or empty
+    std::string name;                     // the exact bytes of its CFBundleName
+    std::string listedEntry;              // the VST entry a scan listed it from, or empty
+    std::vector<std::string> linuxPaths{};  // its bundles a scan found in the Linux folders
 };
 
 // The bundle paths of the named products: for each name, the first bundle carrying it in each
-// folder. A bundle in a folder that is not safe to work in is kept, with the reason.
+// /Library folder, and every bundle of its name in the Linux folders. A bundle in a folder that is not
+// safe to work in is kept, with the reason.
 RemovalPlan planRemoval(const std::vector<std::string>& names, const PluginFolders& folders);
 // The same, where a product's VST bundle is the entry it was listed from while that entry still
-// carries its name (so the bundle shown is the one removed); otherwise it is looked up.
+// carries its name (so the bundle shown is the one removed); otherwise it is looked up. Its Linux
+// bundles are those listed for it, each read afresh: one that no longer is the product's is kept.
 RemovalPlan planRemoval(const std::vector<PlannedProduct>& products, const PluginFolders& folders);
 
 // A product's own VST entry, read already.

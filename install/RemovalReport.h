@@ -26,6 +26,10 @@ inline constexpr const char* kEndless = "endless";                  // entries k
 inline constexpr const char* kNoMemory = "no-memory";               // the engine ran out of memory
 inline constexpr const char* kInput = "input";                      // the paths could not be read (error)
 inline constexpr const char* kUnreported = "unreported";            // the report ended before it said
+inline constexpr const char* kPackage = "package";                  // detail: the package that installed it
+inline constexpr const char* kUnmanaged = "unmanaged-folder";       // detail: a folder the program does not remove from
+inline constexpr const char* kChanged = "changed";                  // no longer the product's since it was listed
+inline constexpr const char* kOtherName = "other-name";             // detail: the product's name it carries now
 }  // namespace reason
 
 // Where a field was cut at its bound: left bytes were left out at offset at.

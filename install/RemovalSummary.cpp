@@ -48,7 +48,7 @@ std::vector<Remaining> whatRemains(const RemovalPlan& plan, const RemovalOutcome
                 ownLeft = true;
             }
         }
-        for (const std::string& path : product.paths) {
+        for (const std::string& path : product.allPaths()) {
             const auto it = outcomes.find(path);
             if (it == outcomes.end() || !it->second->remains())
                 continue;

@@ -5,8 +5,11 @@
 // four-character codes with the component walk.
 
 #include "install/BundleScan.h"
+#include "install/Catalog.h"
+#include "install/Removal.h"
 #include "install/ComponentRegistry.h"
 #include "install/FourCharCode.h"
+#include "install/LinuxScan.h"
 #include "install/PluginFolders.h"
 #include "install/PrivilegedRemoval.h"
 #include "install/RemovalPlan.h"
@@ -31,10 +34,12 @@ class Product;
 // shows as an empty version. The folder is read within a budget (see ScanBudget): a hostile folder
 // yields the products found before it ran out, leftOut (when given) gets how many entries a limit
 // left out, and once a removal is over the collection lists those that then fit. A VST folder that
-// is not safe to work in lists nothing, and refused (when given) says why.
+// is not safe to work in lists nothing, and refused (when given) says why. The maker's bundles in the
+// Linux folders join the product of their name, every copy in every format, or make one of their own;
+// a Linux folder that is not safe to work in lists nothing, and linuxRefused (when given) names it.
 void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders = PluginFolders::fixed(),
                                std::string* refused = nullptr, std::size_t* leftOut = nullptr,
-                               const ScanBudget& budget = {});
+                               const ScanBudget& budget = {}, std::vector<RefusedFolder>* linuxRefused = nullptr);
 
 // The folders the list of products comes from, in the order they are read: what an empty window
 // names as the places it looked in.
@@ -47,39 +52,21 @@ void listBundlesNotListed(InstalledProducts& products, const PluginFolders& fold
 // The first entry of folder, in listing order, whose CFBundleName equals name exactly.
 std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::path& folder, const QString& name);
 
-// What the VST folder lists now (names in exact bytes, with their entries), or none when it is not
-// safe to work in.
-std::vector<ListedBundle> installedBundles(const PluginFolders& folders);
-
-// Removes a list of bundle paths and reports what became of each, followed with watch meanwhile.
-using PathRemover = std::function<RemovalOutcome(const std::vector<std::string>& paths, const RemovalWatch& watch)>;
-
-// Each product's bundles (VST, AAX, Components), looked up by the exact bytes of its name.
+// Each product's bundles (VST, AAX, Components), looked up by the exact bytes of its name, and those
+// the scan listed for it in the Linux folders.
 RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFolders& folders);
-
-// Hands the plan's paths to remove (none: nothing is started, unless the plan finishes what
-// interrupted removals left) and, once the removal is over, reads the VST folder back into
-// installedAfter.
-RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folders, const PathRemover& remove,
-                             const RemovalWatch& watch = {});
 
 // Plans the products' removal and carries it out.
 RemovalOutcome deleteProducts(const std::vector<Product*>& products, const PluginFolders& folders,
-                              const PathRemover& remove, const RemovalWatch& watch = {});
+                              const PathRemover& remove, const PathRemover& removeOwn = {},
+                              const RemovalWatch& watch = {});
 
 // What removing these products would take from the disk.
 using RemovalPlanner = std::function<RemovalPlan(const std::vector<Product*>& products)>;
-// Carries out a plan and, once it is over, reads the VST folder back.
-using PlanRemover = std::function<RemovalOutcome(const RemovalPlan& plan, const RemovalWatch& watch)>;
 
-// The planning and the removal on one set of folders, ready for a window: planProducts and
-// removePlanned on folders, the paths going to remove.
+// The planning on one set of folders, ready for a window: planProducts on folders. (Its removal is
+// removerOn's, beside the other ways of removing in install/Removal.h.)
 RemovalPlanner plannerOn(const PluginFolders& folders);
-PlanRemover removerOn(const PluginFolders& folders, PathRemover remove);
-
-// The removal the application uses: the removal script with administrator rights.
-PathRemover privilegedRemover(std::shared_ptr<AuthorizationBackend> backend, std::string scriptPath,
-                              LogSink log = logToSystem);
 
 // The component walk over the fixed Components folder.
 void ScanByManufacturer(const char* manufacturer);

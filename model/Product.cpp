@@ -7,6 +7,8 @@
 #include "ui/toolkit/TextView.h"
 
 #include <QCheckBox>
+#include <QStringList>
+#include <algorithm>
 
 namespace rq {
 namespace {
@@ -58,11 +60,102 @@ void Product::makeViews()
     // keys move through the rows by the table, which brings each row into view.
     aButton->setFocusPolicy(Qt::NoFocus);
     QObject::connect(aButton, &QCheckBox::clicked, this, [this] { select(); });
+    showFormats();
     if (isVisible()) {
         for (QWidget* w : texts)
-            w->show();
+            if (w)
+                w->show();
         aButton->show();
     }
+}
+
+void Product::addLinuxBundle(FoundBundle bundle) { linuxBundles_.push_back(std::move(bundle)); }
+
+void Product::keepLinuxBundles(const std::set<std::string>& listedPaths)
+{
+    std::erase_if(linuxBundles_, [&](const FoundBundle& b) { return !listedPaths.count(b.path); });
+    if (aButton)
+        showFormats();
+}
+
+void Product::showFormats()
+{
+    // Laid above the name, which stops short of it, and ending where the version column begins; rows of
+    // the /Library folders alone have none.
+    auto* badge = findChild<TextView*>(QStringLiteral("formatsText"), Qt::FindDirectChildrenOnly);
+    const QString formats = formatsText();
+    if (formats.isEmpty()) {
+        delete badge;
+        return;
+    }
+    if (!badge) {
+        badge = addText(this, QRect(0, 10, 0, 24), formats, "formatsText");
+        badge->setTextFont(uiFont(Face::Regular, 11));
+        badge->setTextColor(colourFrom(0.68f, 0.68f, 0.68f, 1));
+        if (isVisible())
+            badge->show();
+    }
+    badge->setString(formats);
+    badge->setToolTip(formatsDescription());
+    const int width = badge->fontMetrics().horizontalAdvance(formats) + 2 * TextView::kPadding + 2;
+    badge->setGeometry(kFormatsEnd - width, 10, width, 24);
+}
+
+namespace {
+
+constexpr PluginFormat kShownOrder[] = {PluginFormat::Vst,
+                                        PluginFormat::Vst3,
+                                        PluginFormat::Clap,
+                                        PluginFormat::Lv2,
+                                        PluginFormat::Vst2};
+
+struct Held {
+    QStringList formats;
+    bool user = false;
+    bool system = false;
+};
+
+Held heldBy(const std::vector<FoundBundle>& bundles, bool listedInVst)
+{
+    Held h;
+    h.system = listedInVst;
+    for (const PluginFormat f : kShownOrder) {
+        const bool has = (f == PluginFormat::Vst && listedInVst) ||
+                         std::any_of(bundles.begin(), bundles.end(), [f](const FoundBundle& b) { return b.format == f; });
+        if (has)
+            h.formats << QString::fromUtf8(formatName(f).data(), static_cast<qsizetype>(formatName(f).size()));
+    }
+    for (const FoundBundle& b : bundles)
+        (b.scope == Scope::User ? h.user : h.system) = true;
+    return h;
+}
+
+}  // namespace
+
+QString Product::formatsText() const
+{
+    if (linuxBundles_.empty())
+        return {};
+    const Held h = heldBy(linuxBundles_, !listedEntry_.empty());
+    const QString scope = h.user && h.system ? QObject::tr("for you & all") : h.user ? QObject::tr("for you")
+                                                                                    : QObject::tr("for all");
+    return h.formats.join(QStringLiteral(" · ")) + QStringLiteral(" · ") + scope;
+}
+
+QString Product::formatsDescription() const
+{
+    if (linuxBundles_.empty())
+        return {};
+    const Held h = heldBy(linuxBundles_, !listedEntry_.empty());
+    const QString formats = h.formats.size() == 1
+                                ? h.formats.front()
+                                : QObject::tr("%1 and %2").arg(h.formats.mid(0, h.formats.size() - 1).join(
+                                                                   QStringLiteral(", ")),
+                                                               h.formats.back());
+    if (h.user && h.system)
+        return QObject::tr("%1, installed for you and for everyone").arg(formats);
+    return h.user ? QObject::tr("%1, installed for you").arg(formats)
+                  : QObject::tr("%1, installed for everyone").arg(formats);
 }
 
 QCheckBox* Product::tickBox()
@@ -79,10 +172,15 @@ QWidget* Product::keyboardTarget()
 
 QString Product::accessibleRowDescription() const
 {
-    if (!aButton)
-        return version;
-    const auto* text = findChild<const TextView*>(QStringLiteral("versionText"), Qt::FindDirectChildrenOnly);
-    return text ? text->string() : QString();
+    QString shown = version;
+    if (aButton) {
+        const auto* text = findChild<const TextView*>(QStringLiteral("versionText"), Qt::FindDirectChildrenOnly);
+        shown = text ? text->string() : QString();
+    }
+    const QString formats = formatsDescription();
+    if (formats.isEmpty())
+        return shown;
+    return shown.isEmpty() ? formats : shown + QStringLiteral(", ") + formats;
 }
 
 void Product::mouseEntered()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "install/LinuxScan.h"
 #include "ui/toolkit/RowView.h"
 
 #include <QString>
+#include <set>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 
@@ -34,6 +37,18 @@ public:
     // its removal takes, while that entry still carries its name.
     const std::string& getListedEntry() const { return listedEntry_; }
     void setListedEntry(std::string entry) { listedEntry_ = std::move(entry); }
+    // Its bundles in the Linux plug-in folders, every copy in every format, as the scan found them: all go
+    // when it is removed.
+    const std::vector<FoundBundle>& getLinuxBundles() const { return linuxBundles_; }
+    // Adds one, before the row has been placed.
+    void addLinuxBundle(FoundBundle bundle);
+    // Keeps only those still listed at the given paths (once a removal is over), and shows what is left.
+    void keepLinuxBundles(const std::set<std::string>& listedPaths);
+    // The formats it is installed in, and for whom ("VST3 · CLAP · for all"); empty for a product that only
+    // the /Library folders hold.
+    QString formatsText() const;
+    // The same in words, for a screen reader and the tooltip.
+    QString formatsDescription() const;
     bool getSelectedState() const { return isSelected; }
     // The tick box's action: the opposite of the stored tick.
     void select();
@@ -54,15 +69,20 @@ public:
     std::optional<bool> accessibleRowChecked() const override { return isSelected; }
 
     static constexpr int kWidth = 750;
+    // Where the formats text ends: just before the version column.
+    static constexpr int kFormatsEnd = 348;
     static constexpr int kHeight = 28;
 
 private:
+    void showFormats();
+
     friend class InstalledProducts;  // keeps inCollection in step with its mapping
 
     InstalledProducts* parent;
     QString name;
     std::string bundleName_;
     std::string listedEntry_;
+    std::vector<FoundBundle> linuxBundles_;
     QString version;     // only until the version text is made
     QCheckBox* aButton;  // owned by this row as a child widget; null until the row is made
     bool isSelected = false;

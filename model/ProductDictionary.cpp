@@ -83,14 +83,21 @@ void InstalledProducts::removeSelectedProducts(const RemovalPlan& plan, const Re
     for (const ProductPlan& product : plan.products)
         planned.insert(product.name);
     std::set<std::string> installed;
-    for (const ListedBundle& listed : outcome.installedAfter)
+    std::set<std::string> listedPaths;
+    for (const ListedBundle& listed : outcome.installedAfter) {
         installed.insert(listed.name);
+        listedPaths.insert(listed.path);
+    }
     // A snapshot of the keys to take out, so that the walk never meets a changed mapping.
     std::vector<QString> gone;
     for (const auto& [key, product] : myDict) {
         const std::string& name = product->getBundleName();
-        if (product->getSelectedState() && planned.count(name) && !installed.count(name))
+        if (!product->getSelectedState() || !planned.count(name))
+            continue;
+        if (!installed.count(name))
             gone.push_back(key);
+        else
+            product->keepLinuxBundles(listedPaths);  // the copies that went are no longer its
     }
     for (const QString& key : gone) {
         std::unique_ptr<Product> removed;

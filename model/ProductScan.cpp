@@ -4,6 +4,7 @@
 #include "install/FolderIndex.h"
 #include "install/FolderTrust.h"
 #include "install/InfoPlist.h"
+#include "install/Catalog.h"
 #include "model/Product.h"
 #include "model/ProductDictionary.h"
 
@@ -12,34 +13,12 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 
 namespace rq {
 namespace {
-
-// Hands found the VST folder's bundles as they are read, when it is safe to work in; otherwise
-// none, and why. Answers how many entries a limit left out.
-std::size_t eachVstBundle(const PluginFolders& folders, std::string* refused, const ScanBudget& budget,
-                          const std::function<void(ScannedBundle&)>& found)
-{
-    const FolderTrust trust = checkFolderTrust(folders.vst, folders.owner);
-    if (!trust.trusted) {
-        if (refused && !trust.missing)
-            *refused = trust.why;
-        return 0;
-    }
-    return scanBundles(folders.vst, budget, 0, found);
-}
-
-// The VST folder's bundles, when it is safe to work in; otherwise none, and why.
-BundleScan vstBundles(const PluginFolders& folders, std::string* refused, const ScanBudget& budget = {})
-{
-    BundleScan scan;
-    scan.leftOut =
-        eachVstBundle(folders, refused, budget, [&](ScannedBundle& b) { scan.bundles.push_back(std::move(b)); });
-    return scan;
-}
 
 // The product of a scanned bundle with a name, shown as name.
 std::unique_ptr<Product> productOf(InstalledProducts& products, ScannedBundle& bundle, const QString& name)
@@ -131,11 +110,31 @@ void listMissing(InstalledProducts& products, const PluginFolders& folders, cons
         products.setValue(productOf(products, *bundle, name), name);
 }
 
+// The Linux folders' products join the products of their names, or are made on their own.
+void addLinuxProducts(InstalledProducts& products, std::vector<FoundBundle> bundles)
+{
+    for (LinuxProduct& found : linuxProducts(std::move(bundles))) {
+        const QString name = QString::fromStdString(found.name);
+        Product* product = products.productFor(name);
+        if (!product) {
+            auto made = std::make_unique<Product>(
+                name, QString::fromStdString(found.version.value_or(std::string())), &products, found.name);
+            product = made.get();
+            products.setValue(std::move(made), name);
+        }
+        for (FoundBundle& b : found.bundles)
+            product->addLinuxBundle(std::move(b));
+    }
+}
+
 }  // namespace
 
 void PopulateProductDictionary(InstalledProducts* products, const PluginFolders& folders, std::string* refused,
-                               std::size_t* leftOut, const ScanBudget& budget)
+                               std::size_t* leftOut, const ScanBudget& budget, std::vector<RefusedFolder>* linuxRefused)
 {
+    // The Linux folders are read on threads of their own meanwhile.
+    std::future<LinuxScan> linux =
+        std::async(std::launch::async, [&folders, &budget] { return scanLinuxFolders(folders, budget.entries); });
     // Each product is made as soon as its bundle has been read, while the rest are read; a later
     // bundle whose name shows alike is only kept, and its product made once all are read, so that
     // a name of a hundred thousand bundles makes one product (two at most), not one a bundle.
@@ -167,13 +166,23 @@ void PopulateProductDictionary(InstalledProducts* products, const PluginFolders&
         const QString name = listed[i]->getName();
         products->setValue(std::move(listed[i]), name);
     }
+    LinuxScan found = linux.get();
+    addLinuxProducts(*products, std::move(found.bundles));
+    if (linuxRefused)
+        *linuxRefused = std::move(found.refused);
     if (leftOut)
-        *leftOut = left;
+        *leftOut = left + found.leftOut;
     if (left > 0)
         products->setRelister([folders, budget](InstalledProducts& p) { listMissing(p, folders, budget); });
 }
 
-std::vector<std::filesystem::path> listedFolders(const PluginFolders& folders) { return {folders.vst}; }
+std::vector<std::filesystem::path> listedFolders(const PluginFolders& folders)
+{
+    std::vector<std::filesystem::path> listed{folders.vst};
+    for (const PluginLocation& location : folders.locations)
+        listed.push_back(location.folder);
+    return listed;
+}
 
 void listBundlesNotListed(InstalledProducts& products, const PluginFolders& folders)
 {
@@ -185,60 +194,28 @@ std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::
     return searchFolder(folder, name.toStdString());
 }
 
-std::vector<ListedBundle> installedBundles(const PluginFolders& folders)
-{
-    std::vector<ListedBundle> names;
-    for (const ScannedBundle& bundle : vstBundles(folders, nullptr).bundles)
-        if (bundle.info.name)
-            names.push_back({*bundle.info.name, bundle.entry});
-    return names;
-}
-
 RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFolders& folders)
 {
     std::vector<PlannedProduct> planned;
     planned.reserve(products.size());
-    for (const Product* product : products)
-        planned.push_back({product->getBundleName(), product->getListedEntry()});
+    for (const Product* product : products) {
+        std::vector<std::string> linuxPaths;
+        for (const FoundBundle& b : product->getLinuxBundles())
+            linuxPaths.push_back(b.path);
+        planned.push_back({product->getBundleName(), product->getListedEntry(), std::move(linuxPaths)});
+    }
     return planRemoval(planned, folders);
 }
 
-RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folders, const PathRemover& remove,
-                             const RemovalWatch& watch)
-{
-    // What the plan refuses for safety is not handed over; the window names and logs it with the rest.
-    RemovalOutcome outcome = plan.empty() && !plan.finishesInterrupted
-                                 ? RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo)
-                                 : remove(plan.paths, watch);
-    if (outcome.started() || outcome.start.kind == RemovalStart::Kind::NothingToDo)
-        outcome.installedAfter = installedBundles(folders);
-    return outcome;
-}
-
 RemovalOutcome deleteProducts(const std::vector<Product*>& products, const PluginFolders& folders,
-                              const PathRemover& remove, const RemovalWatch& watch)
+                              const PathRemover& remove, const PathRemover& removeOwn, const RemovalWatch& watch)
 {
-    return removePlanned(planProducts(products, folders), folders, remove, watch);
+    return removePlanned(planProducts(products, folders), folders, remove, removeOwn, watch);
 }
 
 RemovalPlanner plannerOn(const PluginFolders& folders)
 {
     return [folders](const std::vector<Product*>& products) { return planProducts(products, folders); };
-}
-
-PlanRemover removerOn(const PluginFolders& folders, PathRemover remove)
-{
-    return [folders, remove = std::move(remove)](const RemovalPlan& plan, const RemovalWatch& watch) {
-        return removePlanned(plan, folders, remove, watch);
-    };
-}
-
-PathRemover privilegedRemover(std::shared_ptr<AuthorizationBackend> backend, std::string scriptPath, LogSink log)
-{
-    return [backend = std::move(backend), script = std::move(scriptPath), log = std::move(log)](
-               const std::vector<std::string>& paths, const RemovalWatch& watch) {
-        return removeAndReport(paths, *backend, script, log, watch);
-    };
 }
 
 void ScanByManufacturer(const char* manufacturer)

@@ -30,7 +30,7 @@ RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan) : QDi
     setWindowTitle(tr("Removing"));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     for (const ProductPlan& product : plan.products)
-        for (const std::string& path : product.paths)
+        for (const std::string& path : product.allPaths())
             productOf_.emplace(path, &product);
 
     auto* layout = new QVBoxLayout(this);
@@ -39,7 +39,7 @@ RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan) : QDi
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("removalProgressBar"));
     bar_->setAccessibleName(tr("Removing"));
-    bar_->setRange(0, static_cast<int>(plan.paths.size()));
+    bar_->setRange(0, static_cast<int>(plan.bundleCount()));
     bar_->setTextVisible(false);
     bar_->setMinimumWidth(360);
     layout->addWidget(bar_);
@@ -51,8 +51,8 @@ RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan) : QDi
 
     products_ = addLabel(this, layout, "removalProgressProducts");
     for (const ProductPlan& product : plan.products) {
-        if (!product.paths.empty())
-            unsettledOf_.emplace(&product, product.paths.size());
+        if (const std::size_t bundles = product.paths.size() + product.userPaths.size())
+            unsettledOf_.emplace(&product, bundles);
     }
 
     // Nothing is removed before the password is given: the bar waits, and says so.
@@ -64,21 +64,21 @@ RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan) : QDi
 void RemovalProgress::began()
 {
     began_ = true;
-    if (plan_.paths.empty()) {
+    if (plan_.empty()) {
         count_->setText(tr("Finishing the interrupted removal..."));
         return;
     }
-    bar_->setRange(0, static_cast<int>(plan_.paths.size()));
+    bar_->setRange(0, static_cast<int>(plan_.bundleCount()));
     bar_->setValue(0);
     showCounts();
     products_->show();
-    showProductOf(plan_.paths.front());
+    showProductOf(plan_.paths.empty() ? plan_.userPaths.front() : plan_.paths.front());
     adjustSize();
 }
 
 void RemovalProgress::showCounts()
 {
-    count_->setText(tr("Removed %1 of %2 bundles").arg(settled_).arg(plan_.paths.size()));
+    count_->setText(tr("Removed %1 of %2 bundles").arg(settled_).arg(plan_.bundleCount()));
     products_->setText(tr("%1 of %2 products done").arg(productsDone_).arg(unsettledOf_.size()));
 }
 
@@ -94,7 +94,7 @@ void RemovalProgress::pathSettled(const PathOutcome& settled)
             ++productsDone_;
     }
     showCounts();
-    bar_->setValue(static_cast<int>(std::min(settled_, plan_.paths.size())));
+    bar_->setValue(static_cast<int>(std::min(settled_, plan_.bundleCount())));
     showProductOf(settled.path);
 }
 

@@ -56,6 +56,11 @@ constexpr ReasonWords kReasonWords[] = {
     {reason::kNoMemory, "the removal ran out of memory"},
     {reason::kInput, "the list of paths could not be read"},
     {reason::kUnreported, "the removal ended before it said what became of it"},
+    {reason::kPackage, "installed by the package %1; remove it with your package manager"},
+    {reason::kUnmanaged, "in %1, a folder for everyone that this program does not remove from"},
+    {reason::kChanged, "it changed since it was listed: it is no longer the product's plug-in, or its folder is no "
+                       "longer safe to work in"},
+    {reason::kOtherName, "it now carries another product's name, %1"},
 };
 
 // Plain words beside the system's own for the causes people meet and can act on.
@@ -160,11 +165,15 @@ QString describePlan(const RemovalPlan& plan)
     QStringList lines;
     for (const ProductPlan& product : plan.products) {
         lines << shown(product.name);
-        for (const std::string& path : product.paths)
-            lines << QStringLiteral("    ") + shown(path);
+        if (!product.paths.empty() && !product.userPaths.empty())
+            lines << QStringLiteral("    installed for you and for everyone (hosts load your own copy first); every "
+                                    "copy goes:");
+        for (const auto* paths : {&product.paths, &product.userPaths})
+            for (const std::string& path : *paths)
+                lines << QStringLiteral("    ") + shown(path);
         for (const KeptPath& kept : product.kept)
             lines << QStringLiteral("    kept: %1 (%2)").arg(shown(kept.path), describeKept(kept));
-        if (product.paths.empty() && product.kept.empty())
+        if (product.paths.empty() && product.userPaths.empty() && product.kept.empty())
             lines << QStringLiteral("    no bundle found");
     }
     return lines.join(QLatin1Char('\n'));
@@ -348,6 +357,18 @@ Alert unsafeFolderNotice(const std::filesystem::path& folder, const FolderTrust&
                     .arg(where);
     text += QLatin1String("\n\n") + tr("Then open this window again.");
     return notice(tr("The VST folder is not listed"), text);
+}
+
+Alert unsafeLinuxFoldersNotice(const std::vector<RefusedFolder>& refused)
+{
+    QStringList lines;
+    for (const RefusedFolder& r : refused)
+        lines << QStringLiteral("%1: %2").arg(shown(r.folder), shown(r.why));
+    return notice(refused.size() == 1 ? QStringLiteral("A plug-in folder is not listed")
+                                      : QStringLiteral("%1 plug-in folders are not listed").arg(refused.size()),
+                  QStringLiteral("These folders are not safe to work in, so their plug-ins are not listed and nothing "
+                                 "in them is removed:\n") +
+                      lines.join(QLatin1Char('\n')));
 }
 
 Alert leftOutNotice(const QString& folder, std::size_t count)

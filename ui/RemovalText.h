@@ -2,6 +2,7 @@
 
 #include "install/FolderTrust.h"
 #include "install/RemovalPlan.h"
+#include "install/LinuxScan.h"
 #include "install/RemovalReport.h"
 #include "toolkit/Alert.h"
 
@@ -33,6 +34,9 @@ std::vector<std::string> notRemovedLogLines(const RemovalPlan& plan, const Remov
 // What the window says when the VST folder is not safe to list: where the fault lies, whose it is,
 // and the command that mends it.
 Alert unsafeFolderNotice(const std::filesystem::path& folder, const FolderTrust& trust);
+
+// What the window says when Linux plug-in folders are not safe to list: each folder and why.
+Alert unsafeLinuxFoldersNotice(const std::vector<RefusedFolder>& refused);
 
 // What the window says at start when an interrupted removal left bundles waiting to be deleted:
 // "Later" (the first button) or "Finish now".

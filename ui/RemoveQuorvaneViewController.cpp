@@ -20,7 +20,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <cstdint>
+#include <set>
 
 namespace rq {
 namespace {
@@ -94,7 +96,8 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     productDictionary = std::make_unique<InstalledProducts>(tableView, this);
     std::string refused;
     std::size_t leftOut = 0;
-    PopulateProductDictionary(productDictionary.get(), folders, &refused, &leftOut);
+    std::vector<RefusedFolder> linuxRefused;
+    PopulateProductDictionary(productDictionary.get(), folders, &refused, &leftOut, {}, &linuxRefused);
     // Said once the window is up, not while it is being built.
     const auto sayOnceUp = [this](const Alert& notice) {
         QTimer::singleShot(0, this, [this, notice] { alertRunner().runModal(notice, this); });
@@ -104,6 +107,8 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
         sayOnceUp(unsafeFolderNotice(folders.vst, checkFolderTrust(folders.vst, folders.owner)));
     else if (leftOut > 0)
         sayOnceUp(leftOutNotice(vst, leftOut));
+    if (!linuxRefused.empty())
+        sayOnceUp(unsafeLinuxFoldersNotice(linuxRefused));
     // The notice itself can finish them: with nothing listed there is no next removal to do it.
     if (const std::size_t waiting = bundlesLeftByInterruptedRemovals(folders)) {
         QTimer::singleShot(0, this, [this, waiting] {
@@ -174,13 +179,25 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     removeSelectedButton->setFlat(true);
     setCellBackground(removeSelectedButton, amber());
 
-    // An empty list says where it looked, over the table area; it is not one of the rows.
-    QStringList looked;
+    // An empty list says where it looked, over the table area; it is not one of the rows. A folder that
+    // is not safe to work in comes first: it is the one to mend.
+    QStringList looked, unsafe;
+    std::set<std::filesystem::path> refusedFolders;
+    if (!refused.empty())
+        refusedFolders.insert(folders.vst);
+    for (const RefusedFolder& r : linuxRefused)
+        refusedFolders.insert(r.folder);
+    for (const std::filesystem::path& folder : refusedFolders)
+        unsafe << withVisibleControls(QString::fromStdString(folder.string()));
     for (const std::filesystem::path& folder : listedFolders(folders))
-        looked << withVisibleControls(QString::fromStdString(folder.string()));
-    whereItLooked_ = (refused.empty() ? tr("No Quorvane plug-ins were found in:")
-                                      : tr("Not listed, because it is not safe to work in:")) +
-                     QLatin1Char('\n') + looked.join(QLatin1Char('\n'));
+        if (!refusedFolders.count(folder))
+            looked << withVisibleControls(QString::fromStdString(folder.string()));
+    QStringList where;
+    if (!unsafe.isEmpty())
+        where << tr("Not listed, because it is not safe to work in:") << unsafe;
+    if (!looked.isEmpty())
+        where << tr("No Quorvane plug-ins were found in:") << looked;
+    whereItLooked_ = where.join(QLatin1Char('\n'));
     emptyNote_ = makeText(this,
                           "emptyNote",
                           emptyNoteFrame(H),

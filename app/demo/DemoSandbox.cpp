@@ -1,6 +1,7 @@
 #include "app/demo/DemoSandbox.h"
 
 #include "app/demo/BundleWriter.h"
+#include "app/demo/LinuxBundleWriter.h"
 #include "app/demo/ScriptTemplate.h"
 
 #include <cstdlib>
@@ -23,6 +24,39 @@ constexpr Sample kSamples[] = {
     {"Quorvane Air Shelf", "4.1.0", true, false, false},
     {"Quorvane Noir Compressor", "2.0.0", true, true, true},
 };
+
+// The same maker's plug-ins installed the Linux way: in the maker's folder inside each format's folder,
+// for the user (below the sandbox's home) or for everyone, and directly in a shared folder.
+struct LinuxSample {
+    const char* name;
+    const char* version;
+    const char* where;  // below the sandbox
+};
+
+constexpr LinuxSample kLinuxSamples[] = {
+    {"Quorvane Tape Drift", "1.9.0", "home/.vst3/Quorvane/Tape Drift.vst3"},
+    {"Quorvane Tape Drift", "1.9.0", "usr/lib/vst3/Quorvane/Tape Drift.vst3"},
+    {"Quorvane Tape Drift", "", "home/.clap/Quorvane/Quorvane Tape Drift.clap"},
+    {"Quorvane Spring Room", "1.4", "home/.lv2/Quorvane/spring-room.lv2"},
+    {"Quorvane Spring Room", "1.4.0", "usr/local/lib/vst3/Spring Room.vst3"},
+    {"Quorvane Grain Cloud", "", "usr/lib/clap/Quorvane/Quorvane Grain Cloud.clap"},
+    {"Quorvane Grain Cloud", "", "usr/lib/vst/Quorvane/Quorvane Grain Cloud.so"},
+};
+
+bool writeLinuxSample(const std::filesystem::path& root, const LinuxSample& s)
+{
+    const std::filesystem::path at = root / s.where;
+    const std::string suffix = at.extension().string();
+    if (suffix == ".vst3")
+        return writeVst3Bundle(at, s.name, s.version, "Quorvane");
+    if (suffix == ".lv2") {
+        const std::string version = s.version;
+        const std::size_t dot = version.find('.');
+        return writeLv2Bundle(
+            at, s.name, std::stoi(version.substr(0, dot)), std::stoi(version.substr(dot + 1)), "Quorvane");
+    }
+    return writePluginFile(at);
+}
 
 }  // namespace
 
@@ -55,6 +89,15 @@ bool makeDemoSandbox(const std::filesystem::path& baseFolder, const std::filesys
     }
     // Another maker's component shares the Components folder and must survive every removal.
     writeBundle(sandbox.folders.components / "Other Maker Synth.component", "Other Maker Synth", "5.0");
+    for (const LinuxSample& s : kLinuxSamples) {
+        if (!writeLinuxSample(sandbox.root, s)) {
+            error = std::string("cannot write the sample plug-in ") + s.where;
+            return false;
+        }
+    }
+    // Other makers' plug-ins share the Linux folders too, and must survive every removal.
+    writeVst3Bundle(sandbox.root / "usr/lib/vst3/Other Maker Synth.vst3", "Other Maker Synth", "5.0", "Other Maker");
+    writePluginFile(sandbox.root / "home/.clap/Other Maker Synth.clap");
     sandbox.script = sandbox.root / "removeProduct.sh";
     return writeRemovalScript(scriptTemplate, sandbox.folders, engine, sandbox.script, error);
 }

@@ -175,12 +175,12 @@ TEST(Demo, RemovesTheTickedSampleBundlesAndNothingElse)
     auto* view = new RemoveQuorvane(&window, services);
     window.show();
     ProductTable* table = view->findChild<ProductTable*>("tableView");
-    ASSERT_EQ(table->numberOfRows(), 6);
+    ASSERT_EQ(table->numberOfRows(), 8);
     Product* echo = view->products().productFor("Quorvane Echo Chamber");
     ASSERT_TRUE(echo);
     QTest::mouseClick(echo->tickBox(), Qt::LeftButton);
     QTest::mouseClick(view->findChild<QPushButton*>("removeSelectedButton"), Qt::LeftButton);
-    EXPECT_EQ(table->numberOfRows(), 5);
+    EXPECT_EQ(table->numberOfRows(), 7);
 
     const std::vector<std::filesystem::path> gone{sandbox.folders.vst / "Quorvane Echo Chamber.vst",
                                                   sandbox.folders.aax / "Quorvane Echo Chamber.aaxplugin",

@@ -17,13 +17,13 @@ RemovalOutcome removeForTest(const std::vector<std::string>& paths)
 }
 
 MainViewServices viewServices(const PluginFolders& folders, PathRemover remove, std::shared_ptr<AlertRunner> alerts,
-                              LogSink log)
+                              LogSink log, PathRemover removeOwn)
 {
     if (!log)
         log = [](const std::string&) {};
     return {folders,
             plannerOn(folders),
-            removerOn(folders, std::move(remove)),
+            removerOn(folders, std::move(remove), std::move(removeOwn)),
             waitWithEventLoop,
             std::move(alerts),
             std::move(log)};

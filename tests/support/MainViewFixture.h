@@ -16,10 +16,10 @@ namespace rq::test {
 // Deletes the paths at once, as a removal that succeeds does, and says so.
 RemovalOutcome removeForTest(const std::vector<std::string>& paths);
 
-// The main view's services on folders, its removals handed to remove, as the application makes them;
-// the log goes to log (none: nowhere).
+// The main view's services on folders, its removals handed to remove (the user's own bundles to
+// removeOwn), as the application makes them; the log goes to log (none: nowhere).
 MainViewServices viewServices(const PluginFolders& folders, PathRemover remove, std::shared_ptr<AlertRunner> alerts,
-                              LogSink log = {});
+                              LogSink log = {}, PathRemover removeOwn = {});
 
 // Answers alerts without a person and remembers what they asked.
 struct ScriptedAlerts : AlertRunner {
@@ -38,6 +38,7 @@ struct MainViewFixture {
     PluginFolders folders = tree.makeFolders();
     std::shared_ptr<ScriptedAlerts> alerts = std::make_shared<ScriptedAlerts>();
     std::vector<std::vector<std::string>> removals;
+    std::vector<std::vector<std::string>> ownRemovals;  // of the user's own bundles, which ask for no password
     bool removalStarts = true;
     PathRemover removeWith;  // when set, removes in place of removeForTest
     Window window;
@@ -57,7 +58,11 @@ struct MainViewFixture {
                 return removeWith(paths, watch);
             return removalStarts ? removeForTest(paths) : RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed);
         };
-        view = new RemoveQuorvane(&window, viewServices(folders, recording, realAlerts ? nullptr : alerts));
+        const PathRemover recordingOwn = [this](const std::vector<std::string>& paths, const RemovalWatch&) {
+            ownRemovals.push_back(paths);
+            return removeForTest(paths);
+        };
+        view = new RemoveQuorvane(&window, viewServices(folders, recording, realAlerts ? nullptr : alerts, {}, recordingOwn));
     }
 
     template <typename T>

@@ -202,7 +202,10 @@ TEST(MainView, AnEmptyWindowNamesTheFoldersItLookedIn)
     f.view->removeSelected();
     ASSERT_EQ(f.counter(), "No Installed Products Found");
     EXPECT_TRUE(note->isVisible());
-    EXPECT_EQ(note->string(), "No Quorvane plug-ins were found in:\n" + QString::fromStdString(f.folders.vst.string()));
+    QString expected = "No Quorvane plug-ins were found in:\n" + QString::fromStdString(f.folders.vst.string());
+    for (const PluginLocation& l : f.folders.locations)
+        expected += "\n" + QString::fromStdString(l.folder.string());
+    EXPECT_EQ(note->string(), expected);
     EXPECT_TRUE(f.find<QScrollArea>("tableContainer")->geometry().contains(note->geometry())) << "over the table area";
     f.window.resize(510, 600);
     EXPECT_TRUE(f.find<QScrollArea>("tableContainer")->geometry().contains(note->geometry())) << "also after a resize";

@@ -44,8 +44,11 @@ TEST_P(UnsafeFolder, TheNoticeSaysWhereWhoseAndHowToMendIt)
         EXPECT_TRUE(notice.informativeText.contains(expected))
             << "missing: " << expected.toStdString() << "\nin: " << notice.informativeText.toStdString();
     }
-    EXPECT_EQ(f.find<TextView>("emptyNote")->string(),
-              "Not listed, because it is not safe to work in:\n" + QString::fromStdString(f.folders.vst.string()));
+    QString expected = "Not listed, because it is not safe to work in:\n" + QString::fromStdString(f.folders.vst.string()) +
+                       "\nNo Quorvane plug-ins were found in:";
+    for (const PluginLocation& l : f.folders.locations)
+        expected += "\n" + QString::fromStdString(l.folder.string());
+    EXPECT_EQ(f.find<TextView>("emptyNote")->string(), expected);
 }
 
 const UnsafeCase kCases[] = {
