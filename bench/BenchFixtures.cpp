@@ -37,7 +37,8 @@ std::vector<std::filesystem::path> writeLinuxBundles(const std::filesystem::path
         switch (i % 6) {
         case 0:
         case 1: {
-            const auto entry = root / (i % 6 == 0 ? "home/.vst3/Quorvane" : "usr/lib/vst3/Quorvane") / (std::string(name) + ".vst3");
+            const auto entry =
+                root / (i % 6 == 0 ? "home/.vst3/Quorvane" : "usr/lib/vst3/Quorvane") / (std::string(name) + ".vst3");
             writeVst3Bundle(entry, name, version, "Quorvane");
             read.push_back(entry / "Contents/Resources/moduleinfo.json");
             break;

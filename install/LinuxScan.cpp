@@ -75,7 +75,9 @@ std::size_t scanFolder(const std::filesystem::path& folder, const Opened& o, boo
         folder,
         maxEntries,
         0,
-        [&](int folderFd, EntryReads<Read>::Entry& e) { e.facts.bundle = makersBundle(folderFd, e.name, format, makersOwn); },
+        [&](int folderFd, EntryReads<Read>::Entry& e) {
+            e.facts.bundle = makersBundle(folderFd, e.name, format, makersOwn);
+        },
         [] { return false; },
         [&](EntryReads<Read>::Entry& e) {
             ++taken;
@@ -93,7 +95,10 @@ std::size_t scanFolder(const std::filesystem::path& folder, const Opened& o, boo
 }
 
 // Whether a folder of this format can hold the maker's plug-ins directly (not only in the maker's folder).
-bool sharedFolderNamesMakers(PluginFormat format) { return format == PluginFormat::Vst3 || format == PluginFormat::Lv2; }
+bool sharedFolderNamesMakers(PluginFormat format)
+{
+    return format == PluginFormat::Vst3 || format == PluginFormat::Lv2;
+}
 
 void markPackages(const PluginFolders& folders, const std::vector<Opened>& opened, std::vector<FoundBundle>& bundles)
 {
@@ -148,7 +153,8 @@ LinuxScan scanLinuxFolders(const PluginFolders& folders, std::size_t maxEntriesP
     return scan;
 }
 
-std::vector<std::optional<FoundBundle>> rescanBundles(const PluginFolders& folders, const std::vector<std::string>& paths)
+std::vector<std::optional<FoundBundle>> rescanBundles(const PluginFolders& folders,
+                                                      const std::vector<std::string>& paths)
 {
     std::vector<std::optional<FoundBundle>> found(paths.size());
     std::vector<RefusedFolder> refused;
@@ -172,7 +178,11 @@ std::vector<std::optional<FoundBundle>> rescanBundles(const PluginFolders& folde
             if (!folder.trust.trusted)
                 break;
             if (std::optional<MakersBundle> b = makersBundle(folder.folder.get(), entry, location.format, own)) {
-                bundles.push_back({paths[i], std::move(b->name), std::move(b->version), location.format, o->scope,
+                bundles.push_back({paths[i],
+                                   std::move(b->name),
+                                   std::move(b->version),
+                                   location.format,
+                                   o->scope,
                                    o->managed ? std::nullopt : std::optional<Cause>(keptUnmanaged(location))});
                 whose.push_back(i);
                 opened.push_back(*o);

@@ -45,5 +45,4 @@ LinuxScan scanLinuxFolders(const PluginFolders& folders, std::size_t maxEntriesP
 std::vector<std::optional<FoundBundle>> rescanBundles(const PluginFolders& folders,
                                                       const std::vector<std::string>& paths);
 
-
 }  // namespace rq

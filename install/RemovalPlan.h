@@ -44,8 +44,8 @@ struct RemovalPlan {
 
 // A product to plan for.
 struct PlannedProduct {
-    std::string name;                     // the exact bytes of its CFBundleName
-    std::string listedEntry;              // the VST entry a scan listed it from, or empty
+    std::string name;                       // the exact bytes of its CFBundleName
+    std::string listedEntry;                // the VST entry a scan listed it from, or empty
     std::vector<std::string> linuxPaths{};  // its bundles a scan found in the Linux folders
 };
 

@@ -6,12 +6,12 @@
 
 #include "install/BundleScan.h"
 #include "install/Catalog.h"
-#include "install/Removal.h"
 #include "install/ComponentRegistry.h"
 #include "install/FourCharCode.h"
 #include "install/LinuxScan.h"
 #include "install/PluginFolders.h"
 #include "install/PrivilegedRemoval.h"
+#include "install/Removal.h"
 #include "install/RemovalPlan.h"
 #include "install/RemovalReport.h"
 

@@ -103,11 +103,8 @@ void Product::showFormats()
 
 namespace {
 
-constexpr PluginFormat kShownOrder[] = {PluginFormat::Vst,
-                                        PluginFormat::Vst3,
-                                        PluginFormat::Clap,
-                                        PluginFormat::Lv2,
-                                        PluginFormat::Vst2};
+constexpr PluginFormat kShownOrder[] = {
+    PluginFormat::Vst, PluginFormat::Vst3, PluginFormat::Clap, PluginFormat::Lv2, PluginFormat::Vst2};
 
 struct Held {
     QStringList formats;
@@ -120,8 +117,9 @@ Held heldBy(const std::vector<FoundBundle>& bundles, bool listedInVst)
     Held h;
     h.system = listedInVst;
     for (const PluginFormat f : kShownOrder) {
-        const bool has = (f == PluginFormat::Vst && listedInVst) ||
-                         std::any_of(bundles.begin(), bundles.end(), [f](const FoundBundle& b) { return b.format == f; });
+        const bool has =
+            (f == PluginFormat::Vst && listedInVst) ||
+            std::any_of(bundles.begin(), bundles.end(), [f](const FoundBundle& b) { return b.format == f; });
         if (has)
             h.formats << QString::fromUtf8(formatName(f).data(), static_cast<qsizetype>(formatName(f).size()));
     }
@@ -137,8 +135,9 @@ QString Product::formatsText() const
     if (linuxBundles_.empty())
         return {};
     const Held h = heldBy(linuxBundles_, !listedEntry_.empty());
-    const QString scope = h.user && h.system ? QObject::tr("for you & all") : h.user ? QObject::tr("for you")
-                                                                                    : QObject::tr("for all");
+    const QString scope = h.user && h.system ? QObject::tr("for you & all")
+                          : h.user           ? QObject::tr("for you")
+                                             : QObject::tr("for all");
     return h.formats.join(QStringLiteral(" · ")) + QStringLiteral(" · ") + scope;
 }
 
@@ -147,11 +146,11 @@ QString Product::formatsDescription() const
     if (linuxBundles_.empty())
         return {};
     const Held h = heldBy(linuxBundles_, !listedEntry_.empty());
-    const QString formats = h.formats.size() == 1
-                                ? h.formats.front()
-                                : QObject::tr("%1 and %2").arg(h.formats.mid(0, h.formats.size() - 1).join(
-                                                                   QStringLiteral(", ")),
-                                                               h.formats.back());
+    const QString formats =
+        h.formats.size() == 1
+            ? h.formats.front()
+            : QObject::tr("%1 and %2")
+                  .arg(h.formats.mid(0, h.formats.size() - 1).join(QStringLiteral(", ")), h.formats.back());
     if (h.user && h.system)
         return QObject::tr("%1, installed for you and for everyone").arg(formats);
     return h.user ? QObject::tr("%1, installed for you").arg(formats)

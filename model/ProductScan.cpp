@@ -1,10 +1,10 @@
 #include "InstallerUtilityFunctions.h"
 
 #include "install/BundleScan.h"
+#include "install/Catalog.h"
 #include "install/FolderIndex.h"
 #include "install/FolderTrust.h"
 #include "install/InfoPlist.h"
-#include "install/Catalog.h"
 #include "model/Product.h"
 #include "model/ProductDictionary.h"
 

@@ -58,8 +58,9 @@ constexpr ReasonWords kReasonWords[] = {
     {reason::kUnreported, "the removal ended before it said what became of it"},
     {reason::kPackage, "installed by the package %1; remove it with your package manager"},
     {reason::kUnmanaged, "in %1, a folder for everyone that this program does not remove from"},
-    {reason::kChanged, "it changed since it was listed: it is no longer the product's plug-in, or its folder is no "
-                       "longer safe to work in"},
+    {reason::kChanged,
+     "it changed since it was listed: it is no longer the product's plug-in, or its folder is no "
+     "longer safe to work in"},
     {reason::kOtherName, "it now carries another product's name, %1"},
 };
 

@@ -29,7 +29,8 @@ std::string quoted(const std::string& text)
 }
 
 // Not code: the bytes that open a shared object, so that a listing shows what a host would look for.
-constexpr char kNotCode[] = "\x7f" "ELF sample plug-in, not loadable\n";
+constexpr char kNotCode[] = "\x7f"
+                            "ELF sample plug-in, not loadable\n";
 
 }  // namespace
 
@@ -39,10 +40,16 @@ bool writeVst3Bundle(const std::filesystem::path& entry, const std::string& name
     const std::string stem = entry.stem().string();
     const std::string json = "{\n"
                              "  // written for a sample\n"
-                             "  \"Name\": " + quoted(name) + ",\n"
-                             "  \"Version\": " + quoted(version) + ",\n"
+                             "  \"Name\": " +
+                             quoted(name) +
+                             ",\n"
+                             "  \"Version\": " +
+                             quoted(version) +
+                             ",\n"
                              "  \"Factory Info\": {\n"
-                             "    \"Vendor\": " + quoted(vendor) + ",\n"
+                             "    \"Vendor\": " +
+                             quoted(vendor) +
+                             ",\n"
                              "    \"URL\": \"\",\n"
                              "  },\n"
                              "  \"Classes\": [],\n"

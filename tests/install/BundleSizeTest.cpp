@@ -87,7 +87,9 @@ TEST_P(Sizes, AsDuCountsThem)
     writeFile(t.tree / "file", std::string(12345, 'f'));
     std::vector<std::string> paths, present;
     for (const char* which : GetParam().bundles) {
-        const std::string p = std::string(which) == "a" ? t.a : std::string(which) == "b" ? t.b : (t.tree / which).string();
+        const std::string p = std::string(which) == "a"   ? t.a
+                              : std::string(which) == "b" ? t.b
+                                                          : (t.tree / which).string();
         paths.push_back(p);
         if (std::filesystem::exists(std::filesystem::symlink_status(p)))
             present.push_back(p);

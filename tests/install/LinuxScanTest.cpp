@@ -1,8 +1,8 @@
 // The maker's plug-ins where Linux keeps them: which entries of the VST3, CLAP, LV2 and VST2 folders
 // are the maker's, for the user and for everyone, and which look-alikes beside them are not.
 
-#include "app/demo/LinuxBundleWriter.h"
 #include "install/LinuxScan.h"
+#include "app/demo/LinuxBundleWriter.h"
 #include "support/CaseNames.h"
 #include "support/LinuxTree.h"
 
@@ -74,8 +74,8 @@ TEST(LinuxScan, ABundleAPackageInstalledIsListedAndKeptWithThePackagesName)
               "/.\n" + t.at("usr/lib/vst3").string() + "\n" + bundle + "\n" + bundle + "/Contents\n");
     writeFile(t.at("var/lib/dpkg/info/other.list"), "/usr/bin/other\n");
     const LinuxScan scan = scanLinuxFolders(t.folders);
-    const auto it = std::find_if(
-        scan.bundles.begin(), scan.bundles.end(), [&](const FoundBundle& b) { return b.path == bundle; });
+    const auto it =
+        std::find_if(scan.bundles.begin(), scan.bundles.end(), [&](const FoundBundle& b) { return b.path == bundle; });
     ASSERT_NE(it, scan.bundles.end());
     ASSERT_TRUE(it->kept);
     EXPECT_EQ(it->kept->reason, reason::kPackage);
@@ -118,7 +118,8 @@ TEST(LinuxScan, HostileEntriesAreListedByTheirNameOrPassedOver)
     std::sort(names.begin(), names.end());
     // The link is listed as itself, the link's target never read; the look-alike link in the shared folder
     // says nothing of its maker, so it is not the maker's.
-    EXPECT_EQ(names, (std::vector<std::string>{"Broken -", "Huge -", "Linked -", "Loop -", "NotUtf8 -", "Tape Drift 1.2.0"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Broken -", "Huge -", "Linked -", "Loop -", "NotUtf8 -", "Tape Drift 1.2.0"}));
 }
 
 TEST(LinuxScan, ABundleReadAgainIsNoneOnceItIsNoLongerTheMakers)

@@ -49,8 +49,9 @@ std::vector<std::string> pathsOf(const Product& p)
 TEST(LinuxProducts, OneRowPerProductWhateverFormatsAndFoldersHoldIt)
 {
     Listed l([](LinuxTree& t) { writeBundle(t.folders.vst / "TapeDrift.vst", "Tape Drift", "1.3.0"); });
-    EXPECT_EQ(l.products.allKeys(),
-              (QStringList{"Air Shelf", "Bass Anchor", "Echo Chamber", "Glass Reverb", "Noir Compressor", "Tape Drift"}));
+    EXPECT_EQ(
+        l.products.allKeys(),
+        (QStringList{"Air Shelf", "Bass Anchor", "Echo Chamber", "Glass Reverb", "Noir Compressor", "Tape Drift"}));
     Product& tape = l.product("Tape Drift");
     EXPECT_EQ(pathsOf(tape),
               (std::vector<std::string>{l.t.at("home/.clap/Quorvane/Tape Drift.clap").string(),
@@ -112,7 +113,8 @@ TEST(LinuxProducts, RemovingAProductTakesEveryCopyEveryonesAtOnceAndTheUsersOwnA
     Listed l;
     Removal r;
     r.run(l, {"Tape Drift", "Glass Reverb"});
-    EXPECT_EQ(r.system, (std::vector<std::vector<std::string>>{{l.t.at("usr/lib/vst3/Quorvane/TapeDrift.vst3").string()}}));
+    EXPECT_EQ(r.system,
+              (std::vector<std::vector<std::string>>{{l.t.at("usr/lib/vst3/Quorvane/TapeDrift.vst3").string()}}));
     ASSERT_EQ(r.own.size(), 1U);
     std::vector<std::string> own = r.own[0];
     std::sort(own.begin(), own.end());

@@ -62,7 +62,13 @@ struct MainViewFixture {
             ownRemovals.push_back(paths);
             return removeForTest(paths);
         };
-        view = new RemoveQuorvane(&window, viewServices(folders, recording, realAlerts ? nullptr : alerts, {}, recordingOwn));
+<<<<<<< HEAD
+        view = new RemoveQuorvane(&window,
+                                  viewServices(folders, recording, realAlerts ? nullptr : alerts, {}, recordingOwn));
+=======
+        view =
+            new RemoveQuorvane(&window, viewServices(folders, recording, realAlerts ? nullptr : alerts, recordingOwn));
+>>>>>>> f3edf25 (Sources laid out as .clang-format says)
     }
 
     template <typename T>

@@ -65,7 +65,8 @@ TEST(LinuxWindow, RemovingTakesEveryCopyEveryonesOnceAndTheUsersOwnWithoutAPassw
     EXPECT_EQ(f.table()->numberOfRows(), 0);
     ASSERT_FALSE(f.alerts->asked.empty());
     const Alert& confirmation = f.alerts->asked.front();
-    EXPECT_NE(confirmation.detailedText.indexOf("installed for you and for everyone"), -1) << confirmation.detailedText.toStdString();
+    EXPECT_NE(confirmation.detailedText.indexOf("installed for you and for everyone"), -1)
+        << confirmation.detailedText.toStdString();
 }
 
 TEST(LinuxWindow, TheDetailsNameTheCopyAPackageInstalledAndKeepIt)
