@@ -3,18 +3,69 @@
 #include "FolderIndex.h"
 #include "FolderNames.h"
 #include "InfoPlist.h"
+#include "LinuxBundles.h"
 #include "MakerRule.h"
+#include "PackageOwners.h"
 #include "StagingFolders.h"
+#include "UniqueFd.h"
 
 #include <fcntl.h>
 #include <memory>
 
 namespace rq {
 
-EntryRules::EntryRules(std::vector<EngineFolder> folders) : folders_(std::move(folders)) {}
+EntryRules::EntryRules(std::vector<EngineFolder> folders, std::filesystem::path packageDatabase)
+    : folders_(std::move(folders)), packageDatabase_(std::move(packageDatabase))
+{
+}
+
+namespace {
+
+std::optional<PluginFormat> sharedFormat(FolderKind kind)
+{
+    switch (kind) {
+    case FolderKind::Vst3:
+        return PluginFormat::Vst3;
+    case FolderKind::Lv2:
+        return PluginFormat::Lv2;
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void EntryRules::decide(const std::vector<std::pair<std::size_t, std::string>>& entries)
 {
+    if (!packageDatabase_.empty() && !entries.empty()) {
+        std::vector<std::filesystem::path> paths;
+        for (const EngineFolder& f : folders_)
+            paths.emplace_back(f.path);
+        const PackageOwners owners = PackageOwners::read(packageDatabase_, paths);
+        for (const auto& entry : entries) {
+            if (entry.first >= folders_.size())
+                continue;
+            if (const std::optional<std::string> package =
+                    owners.ownerOf(folders_[entry.first].path + "/" + entry.second)) {
+                Cause cause = because(reason::kPackage);
+                cause.detail = *package;
+                packaged_[entry] = std::move(cause);
+            }
+        }
+    }
+    // A shared Linux folder's entry goes when its own files name the maker; nothing of it is loaded.
+    for (const auto& entry : entries) {
+        if (entry.first >= folders_.size())
+            continue;
+        const std::optional<PluginFormat> format = sharedFormat(folders_[entry.first].kind);
+        if (!format)
+            continue;
+        const UniqueFd folder(
+            ::open(folders_[entry.first].path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const bool makers = folder.valid() && makersBundle(folder.get(), entry.second, *format, false);
+        decided_[entry] = makers ? std::nullopt : std::optional<Cause>(because(reason::kNotMakers));
+    }
+
     struct Component {
         std::pair<std::size_t, std::string> key;
         EntryFacts facts;
@@ -82,12 +133,10 @@ std::optional<Cause> EntryRules::refusal(std::size_t folder, const std::string& 
 {
     if (folder >= folders_.size())
         return because(reason::kNotInFolder);
-    switch (folders_[folder].kind) {
-    case FolderKind::Own:
+    if (const auto packaged = packaged_.find({folder, name}); packaged != packaged_.end())
+        return packaged->second;
+    if (folders_[folder].kind == FolderKind::Own)
         return std::nullopt;
-    case FolderKind::Components:
-        break;
-    }
     const auto it = decided_.find({folder, name});
     return it == decided_.end() ? std::optional<Cause>(because(reason::kNoProduct)) : it->second;
 }

@@ -4,6 +4,7 @@
 #include "RemovalReport.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,11 +17,13 @@ namespace rq {
 // kind. Every entry of an own folder is the maker's. An entry of a components folder is the
 // maker's only when one of the own folders holds a bundle of its CFBundleName (its product; the
 // first own folder first) and the maker rule (MakerCheck) does not find it positively another
-// maker's: the engine keeps another maker's component whatever its caller says.
+// maker's: the engine keeps another maker's component whatever its caller says. An entry of a shared
+// Linux folder is the maker's only when its own files name the maker. Whatever its folder, an entry
+// that a distribution package installed stays: its package removes it.
 class EntryRules {
 public:
-    // Each folder's kind and its real path.
-    explicit EntryRules(std::vector<EngineFolder> folders);
+    // Each folder's kind and its real path; the package database (dpkg's admin folder; empty: none).
+    explicit EntryRules(std::vector<EngineFolder> folders, std::filesystem::path packageDatabase = {});
 
     // Decides for the entries (folder index, entry name) before any of them is touched: a
     // component's product may be among them.
@@ -31,6 +34,8 @@ public:
 
 private:
     std::vector<EngineFolder> folders_;
+    std::filesystem::path packageDatabase_;
+    std::map<std::pair<std::size_t, std::string>, Cause> packaged_;
     std::map<std::pair<std::size_t, std::string>, std::optional<Cause>> decided_;
 };
 

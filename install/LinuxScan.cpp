@@ -28,13 +28,10 @@ std::optional<Opened> openLocation(const PluginFolders& folders, const PluginLoc
 {
     Opened o{&location, location.scope, {}, true};
     const uid_t me = ::geteuid();
-    if (location.scope == Scope::System && !location.fixed) {
-        struct stat st {};
-        if (::stat(location.folder.c_str(), &st) == 0 && st.st_uid == me && me != folders.owner)
-            o.scope = Scope::User;
-        else
-            o.managed = false;
-    }
+    if (workedAsUser(folders, location))
+        o.scope = Scope::User;
+    else if (!location.fixed)
+        o.managed = false;
     const uid_t owner = o.scope == Scope::User ? me : folders.owner;
     const FolderTrust trust = checkFolderTrust(location.folder, owner);
     if (trust.missing)
@@ -129,6 +126,17 @@ void markPackages(const PluginFolders& folders, const std::vector<Opened>& opene
 }
 
 }  // namespace
+
+bool workedAsUser(const PluginFolders& folders, const PluginLocation& location)
+{
+    if (location.scope == Scope::User)
+        return true;
+    if (location.fixed)
+        return false;
+    struct stat st {};
+    const uid_t me = ::geteuid();
+    return ::stat(location.folder.c_str(), &st) == 0 && st.st_uid == me && me != folders.owner;
+}
 
 LinuxScan scanLinuxFolders(const PluginFolders& folders, std::size_t maxEntriesPerFolder)
 {

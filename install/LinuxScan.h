@@ -39,6 +39,10 @@ struct LinuxScan {
 // listed, and kept.
 LinuxScan scanLinuxFolders(const PluginFolders& folders, std::size_t maxEntriesPerFolder = 200000);
 
+// Whether the location's bundles are the user's own, worked in as the user: a folder of the user's, or
+// a folder an environment variable adds that the user owns.
+bool workedAsUser(const PluginFolders& folders, const PluginLocation& location);
+
 // The same facts of the entries at paths, read afresh (as a removal is planned), in the same order;
 // none for an entry that is not (or no longer) the maker's, that lies in no Linux plug-in folder of
 // folders, or whose folder is no longer safe to work in.

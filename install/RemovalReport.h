@@ -21,6 +21,7 @@ inline constexpr const char* kMountTable = "mount-table";           // the mount
 inline constexpr const char* kOtherMaker = "other-maker";           // detail: the component's identifier
 inline constexpr const char* kOtherMakerCode = "other-maker-code";  // detail: its manufacturer code
 inline constexpr const char* kNoProduct = "no-product";             // no bundle of the maker carries its name
+inline constexpr const char* kNotMakers = "not-makers";             // its files do not name the maker
 inline constexpr const char* kNotMoved = "not-moved";               // no staging folder could be made (error)
 inline constexpr const char* kEndless = "endless";                  // entries kept appearing in it
 inline constexpr const char* kNoMemory = "no-memory";               // the engine ran out of memory

@@ -530,8 +530,9 @@ TreeRemovalResult Walk::run()
 
 const std::vector<std::string>& deletedLastByDefault()
 {
-    // The scan lists a bundle by its Info.plist.
-    static const std::vector<std::string> last{"Contents/Info.plist"};
+    // The scan lists a bundle by these: a bundle put back keeps them, so that it is listed again.
+    static const std::vector<std::string> last{
+        "Contents/Info.plist", "Contents/Resources/moduleinfo.json", "manifest.ttl"};
     return last;
 }
 

@@ -1,6 +1,8 @@
 #include "UserRemoval.h"
 
+#include "FolderKinds.h"
 #include "FolderTrust.h"
+#include "LinuxScan.h"
 #include "PluginFolderPaths.h"
 #include "PrivilegedRemoval.h"
 #include "ScriptProcess.h"
@@ -9,36 +11,18 @@
 #include <unistd.h>
 
 namespace rq {
-namespace {
-
-// The engine's kind of a shared folder of a format: whether its direct entries may be the maker's,
-// and how the engine tells.
-const char* sharedKind(PluginFormat format)
-{
-    switch (format) {
-    case PluginFormat::Vst3:
-        return "vst3";
-    case PluginFormat::Lv2:
-        return "lv2";
-    default:
-        return nullptr;
-    }
-}
-
-}  // namespace
 
 std::vector<std::string> userFolderArguments(const PluginFolders& folders)
 {
     std::vector<std::string> args;
     for (const PluginLocation& location : folders.locations) {
-        if (location.scope != Scope::User)
+        if (!workedAsUser(folders, location))
             continue;
         const FolderTrust trust = checkFolderTrust(location.folder, ::geteuid());
         if (!trust.trusted)
             continue;
-        if (const char* kind = sharedKind(location.format))
-            args.insert(args.end(), {"--folder", kind, location.folder.string()});
-        args.insert(args.end(), {"--folder", "own", (location.folder / makerFolderName()).string()});
+        for (const EngineFolder& folder : engineFoldersOf(location))
+            args.insert(args.end(), {"--folder", folderKindName(folder.kind), folder.path});
     }
     return args;
 }

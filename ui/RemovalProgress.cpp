@@ -100,17 +100,8 @@ void RemovalProgress::pathSettled(const PathOutcome& settled)
 
 void RemovalProgress::showProductOf(const std::string& path)
 {
-<<<<<<< HEAD
     // Paths settle several at a time, in no set order: the product named is that of the path just settled.
     const auto it = productOf_.find(path);
-=======
-    // The script takes the paths in the plan's order, everyone's before the user's own: the next one
-    // unsettled is the one going now.
-    const std::size_t system = plan_.paths.size();
-    const auto it = pathIndex < system                ? productOf_.find(plan_.paths[pathIndex])
-                    : pathIndex < plan_.bundleCount() ? productOf_.find(plan_.userPaths[pathIndex - system])
-                                                      : productOf_.end();
->>>>>>> f3edf25 (Sources laid out as .clang-format says)
     const QString name =
         it == productOf_.end() ? QString() : withVisibleControls(QString::fromStdString(it->second->name));
     // A long name is cut to the dialog's width; the reader and the tooltip have it whole.

@@ -51,6 +51,7 @@ constexpr ReasonWords kReasonWords[] = {
     {reason::kOtherMaker, "another maker's component: %1"},
     {reason::kOtherMakerCode, "another maker's component: manufacturer code '%1'"},
     {reason::kNoProduct, "none of the maker's own plug-ins carries its name"},
+    {reason::kNotMakers, "it is not one of the maker's plug-ins: its own files do not name the maker"},
     {reason::kNotMoved, "it could not be moved out of its folder"},
     {reason::kEndless, "entries kept appearing in it faster than they could be deleted", true},
     {reason::kNoMemory, "the removal ran out of memory"},

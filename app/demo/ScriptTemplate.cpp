@@ -38,6 +38,8 @@ bool writeRemovalScript(const std::filesystem::path& templateFile, const PluginF
     std::vector<std::string> paths{engine.string()};
     for (const EngineFolder& f : list)
         paths.push_back(f.path);
+    if (!folders.packageDatabase.empty())
+        paths.push_back(folders.packageDatabase.string());
     for (const std::string& text : paths) {
         // They stand inside single quotes in the script.
         if (text.empty() || text.front() != '/' || text.find_first_of("'\n") != std::string::npos) {
@@ -48,6 +50,9 @@ bool writeRemovalScript(const std::filesystem::path& templateFile, const PluginF
     std::string options;
     for (const EngineFolder& f : list)
         options += std::string(options.empty() ? "" : " ") + "--folder " + folderKindName(f.kind) + " '" + f.path + "'";
+    // Its own package database, so that what a package installed there stays as it would on a machine.
+    if (!folders.packageDatabase.empty())
+        options += " --package-database '" + folders.packageDatabase.string() + "'";
     const std::pair<const char*, std::string> values[] = {
         {"@RQ_ENGINE@", engine.string()},
         {"@RQ_ENGINE_FOLDERS@", options},

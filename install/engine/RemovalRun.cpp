@@ -163,13 +163,13 @@ void RemovalRun::open(const std::vector<std::string>& paths)
     }
     // The shared folders' entries are decided for before anything is touched: a component's
     // product may be among the paths.
-    rules_.emplace(std::move(real));
+    rules_.emplace(std::move(real), settings_.packageDatabase);
     std::vector<std::pair<std::size_t, std::string>> entries;
     for (const std::string& path : paths) {
         const std::size_t slash = path.rfind('/');
         std::size_t at = 0;
         const Folder* f = slash == std::string::npos ? nullptr : folderOf(path.substr(0, slash), &at);
-        if (f && f->opened.trust.trusted && f->spec.kind != FolderKind::Own)
+        if (f && f->opened.trust.trusted)
             entries.emplace_back(at, path.substr(slash + 1));
     }
     rules_->decide(entries);

@@ -32,6 +32,7 @@ public:
         std::chrono::milliseconds lockWait{30000};
         unsigned workers = 0;  // bundles deleted at once; 0: as the machine has cores, up to four
         std::vector<std::string> deletedLast = deletedLastByDefault();
+        std::filesystem::path packageDatabase;  // dpkg's: a bundle a package installed stays
         TreeRemovalBounds bounds;
     };
 

@@ -2,13 +2,14 @@
 // program's own polkit action. It works on descriptors, runs no other program, parses no tool's
 // text, depends on no locale and writes no words: its report carries codes and names alone.
 //
-//   removal-engine [--folder KIND PATH]... [--lock-wait-ms N] [--paths-on-stdin] [--] [PATH...]
+//   removal-engine [--folder KIND PATH]... [--package-database DIR] [--lock-wait-ms N] [--paths-on-stdin]
+//                  [--] [PATH...]
 //
-// Without --folder it works in the fixed folders it was built with (KIND: own or components); the
-// removal script never passes one. Paths come as arguments or, with --paths-on-stdin, NUL-separated
-// on standard input. Standard output: the start line, one report line per path as soon as it is
-// settled (see RemovalReport.h), then "finished". Exit status: 0 when every path is gone, 1 when any
-// stays, 2 for a usage error.
+// Without --folder it works in the fixed folders it was built with (KIND: own, components, vst3 or
+// lv2), and dpkg's database tells it what a package installed; the removal script passes neither. Paths come as
+// arguments or, with --paths-on-stdin, NUL-separated on standard input. Standard output: the start line, one report
+// line per path as soon as it is settled (see RemovalReport.h), then "finished". Exit status: 0 when every path is
+// gone, 1 when any stays, 2 for a usage error.
 
 #include "FreshStart.h"
 #include "PluginFolderPaths.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     rq::startAfresh();
     rq::RemovalRun::Settings settings;
     settings.folders = rq::fixedEngineFolders();
+    settings.packageDatabase = rq::generated::kPackageDatabase;
     settings.owner = ::geteuid();
     bool foldersGiven = false;
     bool fromInput = false;
@@ -57,12 +59,16 @@ int main(int argc, char** argv)
                 return usage("--folder takes a kind and a folder");
             const std::optional<rq::FolderKind> kind = rq::folderKindNamed(argv[i + 1]);
             if (!kind)
-                return usage("a folder's kind is own or components");
+                return usage("a folder's kind is own, components, vst3 or lv2");
             if (!foldersGiven)
                 settings.folders.clear();
             foldersGiven = true;
             settings.folders.push_back({*kind, argv[i + 2]});
             i += 2;
+        } else if (arg == "--package-database") {
+            if (i + 1 >= argc)
+                return usage("--package-database takes a folder");
+            settings.packageDatabase = argv[++i];
         } else if (arg == "--lock-wait-ms") {
             if (i + 1 >= argc)
                 return usage("--lock-wait-ms takes a number");

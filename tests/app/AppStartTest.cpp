@@ -176,15 +176,26 @@ TEST(Demo, RemovesTheTickedSampleBundlesAndNothingElse)
     window.show();
     ProductTable* table = view->findChild<ProductTable*>("tableView");
     ASSERT_EQ(table->numberOfRows(), 8);
-    Product* echo = view->products().productFor("Quorvane Echo Chamber");
-    ASSERT_TRUE(echo);
-    QTest::mouseClick(echo->tickBox(), Qt::LeftButton);
+    // Echo Chamber lies in the /Library folders alone; Tape Drift in them and in the Linux folders, for
+    // everyone and for the user.
+    for (const char* name : {"Quorvane Echo Chamber", "Quorvane Tape Drift"}) {
+        Product* product = view->products().productFor(QString::fromUtf8(name));
+        ASSERT_TRUE(product) << name;
+        QTest::mouseClick(product->tickBox(), Qt::LeftButton);
+    }
     QTest::mouseClick(view->findChild<QPushButton*>("removeSelectedButton"), Qt::LeftButton);
-    EXPECT_EQ(table->numberOfRows(), 7);
+    EXPECT_EQ(table->numberOfRows(), 6);
 
-    const std::vector<std::filesystem::path> gone{sandbox.folders.vst / "Quorvane Echo Chamber.vst",
-                                                  sandbox.folders.aax / "Quorvane Echo Chamber.aaxplugin",
-                                                  sandbox.folders.components / "Quorvane Echo Chamber.component"};
+    std::vector<std::filesystem::path> gone;
+    for (const char* name : {"Quorvane Echo Chamber", "Quorvane Tape Drift"})
+        for (const auto& [folder, suffix] : {std::pair{sandbox.folders.vst, ".vst"},
+                                             std::pair{sandbox.folders.aax, ".aaxplugin"},
+                                             std::pair{sandbox.folders.components, ".component"}})
+            gone.push_back(folder / (std::string(name) + suffix));
+    for (const char* linux : {"home/.vst3/Quorvane/Tape Drift.vst3",
+                              "usr/lib/vst3/Quorvane/Tape Drift.vst3",
+                              "home/.clap/Quorvane/Quorvane Tape Drift.clap"})
+        gone.push_back(sandbox.root / linux);
     for (int i = 0; i < 500 && std::filesystem::exists(gone.back()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::vector<std::string> expected;

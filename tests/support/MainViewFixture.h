@@ -62,13 +62,8 @@ struct MainViewFixture {
             ownRemovals.push_back(paths);
             return removeForTest(paths);
         };
-<<<<<<< HEAD
         view = new RemoveQuorvane(&window,
                                   viewServices(folders, recording, realAlerts ? nullptr : alerts, {}, recordingOwn));
-=======
-        view =
-            new RemoveQuorvane(&window, viewServices(folders, recording, realAlerts ? nullptr : alerts, recordingOwn));
->>>>>>> f3edf25 (Sources laid out as .clang-format says)
     }
 
     template <typename T>
