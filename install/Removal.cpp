@@ -17,11 +17,12 @@ RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folde
                                  : remove(plan.paths, watch);
     const auto over = [&] { return outcome.started() || outcome.start.kind == RemovalStart::Kind::NothingToDo; };
     if (!plan.userPaths.empty() && over())
-        outcome = withUserPart(std::move(outcome),
-                               removeOwn ? removeOwn(plan.userPaths, watch)
-                                         : RemovalOutcome::notStarted(RemovalStart::Kind::Unavailable,
-                                                                      "The user's own plug-ins cannot be removed here."),
-                               plan.userPaths);
+        outcome =
+            withUserPart(std::move(outcome),
+                         removeOwn ? removeOwn(plan.userPaths, watch)
+                                   : RemovalOutcome::notStarted(RemovalStart::Kind::Unavailable,
+                                                                "The user's own plug-ins cannot be removed here."),
+                         plan.userPaths);
     if (over())
         outcome.installedAfter = installedBundles(folders);
     return outcome;

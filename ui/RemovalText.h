@@ -1,8 +1,8 @@
 #pragma once
 
 #include "install/FolderTrust.h"
-#include "install/RemovalPlan.h"
 #include "install/LinuxScan.h"
+#include "install/RemovalPlan.h"
 #include "install/RemovalReport.h"
 #include "toolkit/Alert.h"
 

@@ -44,8 +44,8 @@ TEST_P(UnsafeFolder, TheNoticeSaysWhereWhoseAndHowToMendIt)
         EXPECT_TRUE(notice.informativeText.contains(expected))
             << "missing: " << expected.toStdString() << "\nin: " << notice.informativeText.toStdString();
     }
-    QString expected = "Not listed, because it is not safe to work in:\n" + QString::fromStdString(f.folders.vst.string()) +
-                       "\nNo Quorvane plug-ins were found in:";
+    QString expected = "Not listed, because it is not safe to work in:\n" +
+                       QString::fromStdString(f.folders.vst.string()) + "\nNo Quorvane plug-ins were found in:";
     for (const PluginLocation& l : f.folders.locations)
         expected += "\n" + QString::fromStdString(l.folder.string());
     EXPECT_EQ(f.find<TextView>("emptyNote")->string(), expected);
