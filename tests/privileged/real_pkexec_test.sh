@@ -100,7 +100,26 @@ forty_thousand_paths_go() {
     [ -z "$(find "$vst" -maxdepth 1 -name 'Many*' | head -n 1)" ] || { echo "some of the 40,000 bundles stayed"; return 1; }
 }
 
+# The Linux folders for everyone lie in /usr, which the private root has read-only: a writable layer
+# over it holds them.
+a_vst3_bundle_for_everyone_goes() {
+    layer=$(mktemp -d)
+    mount -t tmpfs rq-usr "$layer" || return 1
+    mkdir "$layer/upper" "$layer/work"
+    mount -t overlay rq-usr -o "lowerdir=/usr,upperdir=$layer/upper,workdir=$layer/work" /usr || return 1
+    mkdir -p /usr/lib/vst3/Quorvane /usr/local/lib/vst3
+    vst3_bundle "/usr/lib/vst3/Quorvane/Grain Cloud.vst3" "Grain Cloud" Quorvane
+    vst3_bundle "/usr/local/lib/vst3/Grain Cloud.vst3" "Grain Cloud" Quorvane
+    vst3_bundle "/usr/lib/vst3/Grain Cloud Pro.vst3" "Grain Cloud" "Other Maker"
+    "$driver" "Grain Cloud" > "$log" 2>&1 || { cat "$log"; return 1; }
+    for gone in "/usr/lib/vst3/Quorvane/Grain Cloud.vst3" "/usr/local/lib/vst3/Grain Cloud.vst3"; do
+        [ ! -e "$gone" ] || { echo "$gone stayed"; cat "$log"; return 1; }
+    done
+    [ -f "/usr/lib/vst3/Grain Cloud Pro.vst3/Contents/Resources/moduleinfo.json" ] || { echo "another maker's bundle went"; return 1; }
+}
+
 step "the removal of Echo Chamber" exactly_echo_chamber_goes
+step "the removal of VST3 bundles from the Linux folders for everyone" a_vst3_bundle_for_everyone_goes
 step "the removal beside a stuck bundle" a_stuck_bundle_is_named_and_stays_whole
 step "the removal of 40,000 paths" forty_thousand_paths_go
-echo "PASS: exactly the Echo Chamber bundles were removed through pkexec"
+echo "PASS: exactly the Echo Chamber and Grain Cloud bundles were removed through pkexec"
