@@ -1,8 +1,8 @@
 // The removal script beside `rm -rf` of the same bundles (three small files each), on disk and on
 // tmpfs: the same tree is made afresh before every timed run, the two alternate pair by pair, and
-// both are timed as whole processes. 3,000 bundles go as arguments, as the program hands them over,
-// beside one `rm -rf --`; 30,000 go on standard input, as the program hands over so many, beside
-// `xargs -0 rm -rf --`.
+// both are timed as whole processes. 3,000 bundles go as arguments beside one `rm -rf --`; 30,000 go
+// on standard input, as the program hands them over, beside `xargs -0 rm -rf --`. And one bundle
+// 10,000 folders deep, beside `rm -rf` of it, with the engine's peak memory.
 
 #include "app/demo/ScriptTemplate.h"
 #include "install/PrivilegedRemoval.h"
@@ -15,8 +15,12 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace rq;
@@ -151,6 +155,89 @@ void BM_RemoveAllOfTenThousandProducts(benchmark::State& state)
     state.counters["removal_ms"] = median(removing) * 1e3;
 }
 
+// One bundle levels folders deep, beside `rm -rf` of the same tree, each made afresh before its run:
+// the time of each and the engine's peak memory (its resident set, as the kernel counts it).
+struct Timed {
+    double seconds = -1;
+    double peakMiB = 0;
+};
+
+Timed timedWithPeak(const std::vector<std::string>& argv)
+{
+    Timed t;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        t.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    return t;
+}
+
+void makeDeepBundle(const std::filesystem::path& bundle, int levels)
+{
+    std::filesystem::create_directories(bundle / "Contents");
+    std::ofstream(bundle / "Contents/Info.plist") << "plist";
+    int at = ::open((bundle / "Contents").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < levels && at >= 0; ++i) {
+        ::mkdirat(at, "level", 0755);
+        const int next = ::openat(at, "level", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+        at = next;
+    }
+    if (at >= 0) {
+        ::close(::openat(at, "file", O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+        ::close(at);
+    }
+    ::sync();
+}
+
+void deepBesideRmRf(benchmark::State& state, const char* base, int levels)
+{
+    if (!std::filesystem::is_directory(base)) {
+        state.SkipWithError("no such folder to work in");
+        return;
+    }
+    Tree t(base, 0);
+    const std::string bundle = (t.folders.vst / "Deep.vst").string();
+    std::vector<double> rmSeconds, engineSeconds, ratios, peaks;
+    for (auto _ : state) {
+        makeDeepBundle(bundle, levels);
+        const Timed floor = timedWithPeak({"/bin/rm", "-rf", "--", bundle});
+        makeDeepBundle(bundle, levels);
+        const Timed ours = timedWithPeak({"/bin/sh", t.script.string(), bundle});
+        if (floor.seconds <= 0 || ours.seconds <= 0 || std::filesystem::exists(bundle)) {
+            state.SkipWithError("the bundle did not go");
+            return;
+        }
+        rmSeconds.push_back(floor.seconds);
+        engineSeconds.push_back(ours.seconds);
+        ratios.push_back(ours.seconds / floor.seconds);
+        peaks.push_back(ours.peakMiB);
+        state.SetIterationTime(ours.seconds);
+    }
+    state.counters["levels"] = levels;
+    state.counters["rm_rf_ms"] = median(rmSeconds) * 1e3;
+    state.counters["script_ms"] = median(engineSeconds) * 1e3;
+    state.counters["ratio"] = median(ratios);
+    state.counters["peak_MiB"] = *std::max_element(peaks.begin(), peaks.end());
+}
+
 BENCHMARK(BM_RemoveAllOfTenThousandProducts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 const std::string kDisk = std::filesystem::temp_directory_path().string();
@@ -165,6 +252,14 @@ BENCHMARK_CAPTURE(besideRmRf, disk_30000, kDisk.c_str(), 30000)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(besideRmRf, tmpfs_30000, kTmpfs, 30000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(deepBesideRmRf, disk_10000_levels, kDisk.c_str(), 10000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(deepBesideRmRf, tmpfs_10000_levels, kTmpfs, 10000)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
