@@ -156,11 +156,22 @@ void BM_RemoveAllOfTenThousandProducts(benchmark::State& state)
 }
 
 // One bundle levels folders deep, beside `rm -rf` of the same tree, each made afresh before its run:
-// the time of each and the engine's peak memory (its resident set, as the kernel counts it).
+// the time of each and the engine's peak memory (the high-water mark of its resident set, read
+// while it runs).
 struct Timed {
     double seconds = -1;
     double peakMiB = 0;
 };
+
+// The high-water mark of a process's own memory (its last program's), in MiB; 0 once it is gone.
+double highWaterMiB(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
 
 Timed timedWithPeak(const std::vector<std::string>& argv)
 {
@@ -179,12 +190,17 @@ Timed timedWithPeak(const std::vector<std::string>& argv)
         ::execv(args[0], args.data());
         ::_exit(127);
     }
+    // Read while it runs: the peak of the program it ends as (the fork's copy of this process, which
+    // the kernel's own count would take in, is not its own).
     int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
+    double peak = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        peak = std::max(peak, highWaterMiB(pid));
+        ::usleep(500);
+    }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        t.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        t.peakMiB = peak;
     }
     return t;
 }
@@ -257,11 +273,11 @@ BENCHMARK_CAPTURE(besideRmRf, tmpfs_30000, kTmpfs, 30000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(deepBesideRmRf, disk_10000_levels, kDisk.c_str(), 10000)
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(deepBesideRmRf, tmpfs_10000_levels, kTmpfs, 10000)
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

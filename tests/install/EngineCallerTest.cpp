@@ -30,6 +30,20 @@ constexpr uid_t kNobody = 65534;
 
 bool isRoot() { return ::geteuid() == 0; }
 
+// AddressSanitizer reserves far more address space than any limit here (the engine is built with
+// it too), so a limit of the address space tells nothing there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceMeasurable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSpaceMeasurable = false;
+#else
+constexpr bool kAddressSpaceMeasurable = true;
+#endif
+#else
+constexpr bool kAddressSpaceMeasurable = true;
+#endif
+
 // The paths, NUL-separated, in a file beside the tree: the script's standard input, as the program hands them over.
 std::string inputOf(const ScriptTree& t, const std::vector<std::string>& paths)
 {
@@ -178,13 +192,14 @@ struct LimitCase {
     const char* title;
     const char* limit;  // the shell's ulimit arguments (soft and hard, unless -S)
     int bundles;
-    int depth;        // levels of the first bundle below its Contents folder
-    bool raisesHard;  // root must raise the hard limit
+    int depth;                  // levels of the first bundle below its Contents folder
+    bool raisesHard;            // root must raise the hard limit
+    bool addressSpace = false;  // a limit of the address space
 };
 
 const LimitCase kLimitCases[] = {
     {"A stack of 64 KiB", "-s 64", 40, 0, false},
-    {"An address space of 64 MiB", "-v 65536", 400, 0, false},
+    {"An address space of 64 MiB", "-v 65536", 400, 0, false, true},
     {"One second of processor time before a warning", "-S -t 1", 20000, 0, false},
     {"One second of processor time", "-t 1", 20000, 0, true},
     {"Thirteen open files for a bundle forty levels deep", "-n 13", 40, 40, false},
@@ -197,6 +212,8 @@ TEST_P(InheritedLimits, ChangeNothingRootDoes)
     const LimitCase& c = GetParam();
     if (!isRoot())
         GTEST_SKIP() << "another user's engine cannot raise its limits as pkexec's root does";
+    if (c.addressSpace && !kAddressSpaceMeasurable)
+        GTEST_SKIP() << "built with AddressSanitizer, whose shadow memory no such limit holds";
     if (c.raisesHard && !mayRaiseHardLimits())
         GTEST_SKIP() << "this root may not raise a hard limit (it lacks CAP_SYS_RESOURCE), as pkexec's root may";
     ScriptTree t;
@@ -318,6 +335,8 @@ TEST(CallerSide, ThreeThousandLevelsOfLongNamesGoWithinAQuarterGigabyte)
 {
     if (!isRoot())
         GTEST_SKIP() << "the engine runs as another user here, so that it keeps its limit";
+    if (!kAddressSpaceMeasurable)
+        GTEST_SKIP() << "built with AddressSanitizer, whose shadow memory no such limit holds";
     ScriptTree t;
     const std::vector<std::string> paths = makeBundles(t.f.vst, "Deep", 1);
     {
