@@ -17,11 +17,7 @@ namespace {
 // link; the walk keeps its own stack, so a deep tree cannot exhaust the program's.
 class Walk {
 public:
-    ~Walk()
-    {
-        for (DIR* d : open_)
-            ::closedir(d);
-    }
+    ~Walk() { closeAll(); }
 
     // Adds what the entry at path takes; false when part of it cannot be read.
     bool add(const std::string& path)
@@ -32,12 +28,23 @@ public:
         device_ = st.st_dev;
         if (!count(st))
             return true;
-        return !S_ISDIR(st.st_mode) || (enter(AT_FDCWD, path.c_str()) && walk());
+        if (!S_ISDIR(st.st_mode))
+            return true;
+        const bool whole = enter(AT_FDCWD, path.c_str()) && walk();
+        closeAll();  // what a walk that stopped short left open
+        return whole;
     }
 
     std::uint64_t bytes() const { return bytes_; }
 
 private:
+    void closeAll()
+    {
+        for (DIR* d : open_)
+            ::closedir(d);
+        open_.clear();
+    }
+
     // Counts an entry once; false for one not to be entered (another file system, or counted already).
     bool count(const struct stat& st)
     {
@@ -106,6 +113,21 @@ std::optional<std::uint64_t> diskUsage(const std::vector<std::string>& paths)
         if (!walk.add(p))
             return std::nullopt;
     return walk.bytes();
+}
+
+std::vector<std::optional<std::uint64_t>> diskUsageEach(const std::vector<std::string>& paths,
+                                                        const std::atomic<bool>* stop)
+{
+    std::vector<std::optional<std::uint64_t>> each(paths.size());
+    Walk walk;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (stop && stop->load())
+            break;
+        const std::uint64_t before = walk.bytes();
+        if (walk.add(paths[i]))
+            each[i] = walk.bytes() - before;
+    }
+    return each;
 }
 
 }  // namespace rq

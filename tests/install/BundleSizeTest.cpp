@@ -101,6 +101,17 @@ TEST_P(Sizes, AsDuCountsThem)
 
 INSTANTIATE_TEST_SUITE_P(BundleSize, Sizes, ::testing::ValuesIn(kSizeCases), ByTitle());
 
+TEST(BundleSize, EachBundlesShareAddsUpToTheirSizeTogether)
+{
+    TwoBundles t;
+    const std::vector<std::optional<std::uint64_t>> each = diskUsageEach({t.a, t.b});
+    ASSERT_EQ(each.size(), 2U);
+    ASSERT_TRUE(each[0] && each[1]);
+    EXPECT_EQ(*each[0] + *each[1], diskUsage({t.a, t.b}));
+    EXPECT_EQ(each[0], diskUsage({t.a})) << "the first holds the shared file";
+    EXPECT_LT(*each[1], *diskUsage({t.b})) << "the second does not count it again";
+}
+
 // Root reads every folder: an ordinary user (nobody) asks in a process of its own.
 TEST(BundleSize, AFolderThatCannotBeReadGivesNoSize)
 {
@@ -113,7 +124,11 @@ TEST(BundleSize, AFolderThatCannotBeReadGivesNoSize)
             ::_exit(3);
         const bool none = !diskUsage({t.a}) && !diskUsage({t.b, t.a});
         const bool some = diskUsage({t.b}).has_value();
-        ::_exit(none && some ? 0 : 1);
+        // A walk that stopped short leaves nothing behind for the next bundle's.
+        const auto each = diskUsageEach({t.a, t.b});
+        const std::optional<std::uint64_t> b = diskUsage({t.b});
+        const bool apart = !each[0] && each[1] && b && *each[1] <= *b;
+        ::_exit(none && some && apart ? 0 : 1);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
