@@ -21,6 +21,7 @@ MainViewServices servicesOn(const PluginFolders& folders, PathRemover remove)
     services.planner = plannerOn(folders);
     services.remover = removerOn(folders, std::move(remove), ownRemover(folders, removalEnginePath().string()));
     services.wait = waitWithEventLoop;
+    services.sizer = sizerOn(folders);
     return services;
 }
 

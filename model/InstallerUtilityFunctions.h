@@ -9,6 +9,7 @@
 #include "install/ComponentRegistry.h"
 #include "install/FourCharCode.h"
 #include "install/LinuxScan.h"
+#include "install/PlanSizes.h"
 #include "install/PluginFolders.h"
 #include "install/PrivilegedRemoval.h"
 #include "install/Removal.h"
@@ -16,6 +17,7 @@
 #include "install/RemovalReport.h"
 
 #include <QString>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -67,6 +69,17 @@ using RemovalPlanner = std::function<RemovalPlan(const std::vector<Product*>& pr
 // The planning on one set of folders, ready for a window: planProducts on folders. (Its removal is
 // removerOn's, beside the other ways of removing in install/Removal.h.)
 RemovalPlanner plannerOn(const PluginFolders& folders);
+
+// What each product's removal would take from the disk, walked on a thread of the caller's; told to
+// stop, it ends early and what it did not walk is unknown.
+using ProductSizer =
+    std::function<SizedProducts(const std::vector<PlannedProduct>& products, const std::atomic<bool>& stop)>;
+
+// The products' plan on folders, and the sizes of its bundles.
+ProductSizer sizerOn(const PluginFolders& folders);
+
+// A product as the planning takes it: its name, the entry it was listed from, its Linux bundles.
+PlannedProduct plannedProduct(const Product& product);
 
 // The component walk over the fixed Components folder.
 void ScanByManufacturer(const char* manufacturer);

@@ -3,6 +3,7 @@
 #include "ProductDictionary.h"
 #include "ui/toolkit/ButtonLook.h"
 #include "ui/toolkit/Colours.h"
+#include "ui/toolkit/DataSize.h"
 #include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/TextView.h"
 
@@ -61,6 +62,7 @@ void Product::makeViews()
     aButton->setFocusPolicy(Qt::NoFocus);
     QObject::connect(aButton, &QCheckBox::clicked, this, [this] { select(); });
     showFormats();
+    showSize();
     if (isVisible()) {
         for (QWidget* w : texts)
             if (w)
@@ -76,6 +78,33 @@ void Product::keepLinuxBundles(const std::set<std::string>& listedPaths)
     std::erase_if(linuxBundles_, [&](const FoundBundle& b) { return !listedPaths.count(b.path); });
     if (aButton)
         showFormats();
+}
+
+void Product::setSize(std::optional<std::uint64_t> bytes)
+{
+    sizeWorkedOut_ = true;
+    size_ = bytes;
+    if (aButton)
+        showSize();
+}
+
+void Product::showSize()
+{
+    if (!sizeWorkedOut_)
+        return;
+    // Laid above the version, which stops short of it, and ending at the rows' right edge.
+    auto* text = findChild<TextView*>(QStringLiteral("sizeText"), Qt::FindDirectChildrenOnly);
+    if (!text) {
+        text = addText(this, QRect(0, 10, 0, 24), QString(), "sizeText");
+        text->setTextFont(uiFont(Face::Regular, 11));
+        text->setTextColor(colourFrom(0.68f, 0.68f, 0.68f, 1));
+        if (isVisible())
+            text->show();
+    }
+    const QString shown = dataSizeText(size_);
+    text->setString(shown);
+    const int width = text->fontMetrics().horizontalAdvance(shown) + 2 * TextView::kPadding + 2;
+    text->setGeometry(kSizeEnd - width, 10, width, 24);
 }
 
 void Product::showFormats()
@@ -176,10 +205,13 @@ QString Product::accessibleRowDescription() const
         const auto* text = findChild<const TextView*>(QStringLiteral("versionText"), Qt::FindDirectChildrenOnly);
         shown = text ? text->string() : QString();
     }
-    const QString formats = formatsDescription();
-    if (formats.isEmpty())
-        return shown;
-    return shown.isEmpty() ? formats : shown + QStringLiteral(", ") + formats;
+    QStringList parts;
+    if (!shown.isEmpty())
+        parts << shown;
+    if (const QString formats = formatsDescription(); !formats.isEmpty())
+        parts << formats;
+    // The size is a text of the row's own, which a reader finds among its parts once it is known.
+    return parts.join(QStringLiteral(", "));
 }
 
 void Product::mouseEntered()

@@ -4,6 +4,8 @@
 #include "ui/toolkit/RowView.h"
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,6 +51,11 @@ public:
     QString formatsText() const;
     // The same in words, for a screen reader and the tooltip.
     QString formatsDescription() const;
+    // What removing it frees on disk, once it is known: shown where the row has room, never before.
+    // Known but none: a folder inside could not be read, and its size is unknown.
+    void setSize(std::optional<std::uint64_t> bytes);
+    bool sizeKnown() const { return sizeWorkedOut_; }
+    std::optional<std::uint64_t> getSize() const { return size_; }
     bool getSelectedState() const { return isSelected; }
     // The tick box's action: the opposite of the stored tick.
     void select();
@@ -71,10 +78,13 @@ public:
     static constexpr int kWidth = 750;
     // Where the formats text ends: just before the version column.
     static constexpr int kFormatsEnd = 348;
+    // Where the size ends: the right edge of the table's rows beside its scroll bar.
+    static constexpr int kSizeEnd = 462;
     static constexpr int kHeight = 28;
 
 private:
     void showFormats();
+    void showSize();
 
     friend class InstalledProducts;  // keeps inCollection in step with its mapping
 
@@ -86,6 +96,8 @@ private:
     QString version;     // only until the version text is made
     QCheckBox* aButton;  // owned by this row as a child widget; null until the row is made
     bool isSelected = false;
+    bool sizeWorkedOut_ = false;
+    std::optional<std::uint64_t> size_;
     bool inCollection = false;  // counted in the collection's ticked count
 };
 

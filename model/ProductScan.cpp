@@ -198,12 +198,8 @@ RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFold
 {
     std::vector<PlannedProduct> planned;
     planned.reserve(products.size());
-    for (const Product* product : products) {
-        std::vector<std::string> linuxPaths;
-        for (const FoundBundle& b : product->getLinuxBundles())
-            linuxPaths.push_back(b.path);
-        planned.push_back({product->getBundleName(), product->getListedEntry(), std::move(linuxPaths)});
-    }
+    for (const Product* product : products)
+        planned.push_back(plannedProduct(*product));
     return planRemoval(planned, folders);
 }
 
@@ -211,6 +207,25 @@ RemovalOutcome deleteProducts(const std::vector<Product*>& products, const Plugi
                               const PathRemover& remove, const PathRemover& removeOwn, const RemovalWatch& watch)
 {
     return removePlanned(planProducts(products, folders), folders, remove, removeOwn, watch);
+}
+
+PlannedProduct plannedProduct(const Product& product)
+{
+    std::vector<std::string> linuxPaths;
+    for (const FoundBundle& b : product.getLinuxBundles())
+        linuxPaths.push_back(b.path);
+    return {product.getBundleName(), product.getListedEntry(), std::move(linuxPaths)};
+}
+
+ProductSizer sizerOn(const PluginFolders& folders)
+{
+    return [folders](const std::vector<PlannedProduct>& products, const std::atomic<bool>& stop) {
+        const RemovalPlan plan = planRemoval(products, folders);
+        SizedProducts sized{PlanSizes::of(plan, &stop), {}};
+        for (const ProductPlan& product : plan.products)
+            sized.products.push_back(sized.sizes.ofProduct(product));
+        return sized;
+    };
 }
 
 RemovalPlanner plannerOn(const PluginFolders& folders)

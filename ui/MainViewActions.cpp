@@ -100,6 +100,9 @@ void RemoveQuorvane::reloadTable()
     numSelectedChanged();
     updateProductCount();
     showWhereItLooked();
+    // Products that came into the list (a bundle put back, another that then fits) are sized too.
+    if (painted_)
+        sizing_->sizeUnsized();
 }
 
 }  // namespace rq

@@ -93,6 +93,7 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
             progress_->began();
     };
     productDictionary = std::make_unique<InstalledProducts>(tableView, this);
+    sizing_ = new ProductSizing(*productDictionary, services_.sizer, this);
     std::string refused;
     std::size_t leftOut = 0;
     std::vector<RefusedFolder> linuxRefused;
@@ -217,6 +218,16 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
 }
 
 RemoveQuorvane::~RemoveQuorvane() = default;
+
+void RemoveQuorvane::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    // The sizes are worked out after the first paint, so that they never delay the start.
+    if (!painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, sizing_, &ProductSizing::sizeUnsized);
+    }
+}
 
 AlertRunner& RemoveQuorvane::alertRunner() { return services_.alerts ? *services_.alerts : dialogs_; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProductSizing.h"
 #include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
 #include "toolkit/Alert.h"
@@ -28,6 +29,7 @@ struct MainViewServices {
     Waiter wait;                          // required
     std::shared_ptr<AlertRunner> alerts;  // null: the real dialogs
     LogSink log = logToSystem;            // where what a removal left is logged
+    ProductSizer sizer{};                 // null: no sizes are shown
 };
 
 // The window's one content view: tick-all box, column headers, the product table, the counter and
@@ -54,11 +56,16 @@ public:
     bool windowShouldClose(Window* window) override;
 
     InstalledProducts& products() { return *productDictionary; }
+    // What the products' bundles take on disk, as far as it has been worked out.
+    const ProductSizing& sizing() const { return *sizing_; }
     bool isAllSelected() const { return allSelected; }
 
     static constexpr int kWidth = 510;
     // Below this the top row would meet the bottom row.
     static constexpr int kSmallestHeight = 160;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPointer<Window> ourWindow;
@@ -93,6 +100,8 @@ private:
     bool closeAsked_ = false;             // the window was asked to close while a removal ran
     QPointer<RemovalProgress> progress_;  // while a removal runs
     RemovalWatch watch_;                  // how a removal is followed
+    ProductSizing* sizing_ = nullptr;     // a child; begins once the window has been painted
+    bool painted_ = false;
 };
 
 }  // namespace rq

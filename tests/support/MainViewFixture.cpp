@@ -26,7 +26,8 @@ MainViewServices viewServices(const PluginFolders& folders, PathRemover remove, 
             removerOn(folders, std::move(remove), std::move(removeOwn)),
             waitWithEventLoop,
             std::move(alerts),
-            std::move(log)};
+            std::move(log),
+            sizerOn(folders)};
 }
 
 std::vector<std::string> productNames(int count)
