@@ -231,8 +231,12 @@ def check_window(tree, products, listed, ticked):
             raise Failure("%s: not focusable" % item.name)
         expected = [("check box", "Select %s for removal" % item.name), ("label", item.name),
                     ("label", "1." + number)]
-        # A row's parts are made once it has come into view; a row in view has them.
-        if item_parts(item) != expected and (item.children or "showing" in item.states):
+        # A row's parts are made once it has come into view; a row in view has them, and its size once
+        # that has been worked out.
+        parts = item_parts(item)
+        if len(parts) == len(expected) + 1 and parts[-1][0] == "label" and parts[-1][1].endswith("B"):
+            parts = parts[:-1]
+        if parts != expected and (item.children or "showing" in item.states):
             raise Failure("%s: its parts, left to right, are %s" % (item.name, item_parts(item)))
     if [i.name for i in items] != sorted(i.name for i in items):
         raise Failure("items out of screen order")
