@@ -5,6 +5,7 @@
 #include "LinuxBundles.h"
 #include "PackageOwners.h"
 
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -169,6 +170,12 @@ std::vector<std::optional<FoundBundle>> rescanBundles(const PluginFolders& folde
     std::vector<Opened> opened;
     std::vector<FoundBundle> bundles;
     std::vector<std::size_t> whose;
+    // Each folder is checked and opened once, however many of its bundles are read again.
+    struct Folder {
+        std::optional<Opened> location;
+        OpenedFolder opened;
+    };
+    std::map<std::pair<const PluginLocation*, std::filesystem::path>, Folder> checked;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::filesystem::path path(paths[i]);
         const std::filesystem::path parent = path.parent_path();
@@ -178,14 +185,14 @@ std::vector<std::optional<FoundBundle>> rescanBundles(const PluginFolders& folde
             const bool own = parent == location.folder / makerFolderName();
             if (!shared && !own)
                 continue;
-            std::optional<Opened> o = openLocation(folders, location, refused);
-            if (!o)
+            const auto [at, fresh] = checked.try_emplace({&location, parent});
+            Folder& f = at->second;
+            if (fresh && (f.location = openLocation(folders, location, refused)))
+                f.opened = openTrustedFolder(parent, f.location->scope == Scope::User ? ::geteuid() : folders.owner);
+            const std::optional<Opened>& o = f.location;
+            if (!o || !f.opened.trust.trusted)
                 break;
-            const uid_t owner = o->scope == Scope::User ? ::geteuid() : folders.owner;
-            const OpenedFolder folder = openTrustedFolder(parent, owner);
-            if (!folder.trust.trusted)
-                break;
-            if (std::optional<MakersBundle> b = makersBundle(folder.folder.get(), entry, location.format, own)) {
+            if (std::optional<MakersBundle> b = makersBundle(f.opened.folder.get(), entry, location.format, own)) {
                 bundles.push_back({paths[i],
                                    std::move(b->name),
                                    std::move(b->version),
