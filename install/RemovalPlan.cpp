@@ -1,5 +1,6 @@
 #include "RemovalPlan.h"
 
+#include "Catalog.h"
 #include "EntryReads.h"
 #include "FolderTrust.h"
 #include "InfoPlist.h"
@@ -13,16 +14,14 @@
 namespace rq {
 namespace {
 
-// Each product's Linux bundles, read afresh: those for everyone go with administrator rights, the
-// user's own as the user; one a package installed, or that is no longer the product's, is kept.
-void addLinuxBundles(RemovalPlan& plan, const std::vector<PlannedProduct>& products, const PluginFolders& folders)
+// Each product's Linux bundles as they are now (now: one a path, in the products' order): those for
+// everyone go with administrator rights, the user's own as the user; one a package installed, or that
+// is no longer the product's, is kept.
+void addLinuxBundles(RemovalPlan& plan, const std::vector<PlannedProduct>& products,
+                     const std::vector<std::optional<FoundBundle>>& now)
 {
-    std::vector<std::string> paths;
-    for (const PlannedProduct& p : products)
-        paths.insert(paths.end(), p.linuxPaths.begin(), p.linuxPaths.end());
-    if (paths.empty())
+    if (now.empty())
         return;
-    const std::vector<std::optional<FoundBundle>> now = rescanBundles(folders, paths);
     std::size_t at = 0;
     for (std::size_t i = 0; i < products.size(); ++i) {
         ProductPlan& product = plan.products[i];
@@ -142,7 +141,48 @@ RemovalPlan planRemoval(const std::vector<std::string>& names, const std::vector
     return plan;
 }
 
+namespace {
+
+// Each product's Linux bundles read afresh.
+std::vector<std::optional<FoundBundle>> linuxBundlesNow(const std::vector<PlannedProduct>& products,
+                                                        const PluginFolders& folders)
+{
+    std::vector<std::string> paths;
+    for (const PlannedProduct& p : products)
+        paths.insert(paths.end(), p.linuxPaths.begin(), p.linuxPaths.end());
+    return paths.empty() ? std::vector<std::optional<FoundBundle>>{} : rescanBundles(folders, paths);
+}
+
+RemovalPlan planWith(const std::vector<PlannedProduct>& products, const PluginFolders& folders,
+                     const std::vector<std::optional<FoundBundle>>& linuxNow);
+
+}  // namespace
+
 RemovalPlan planRemoval(const std::vector<PlannedProduct>& products, const PluginFolders& folders)
+{
+    return planWith(products, folders, linuxBundlesNow(products, folders));
+}
+
+RemovalPlan planListed(const std::vector<CatalogProduct>& products, const PluginFolders& folders)
+{
+    std::vector<PlannedProduct> planned;
+    std::vector<std::optional<FoundBundle>> now;
+    planned.reserve(products.size());
+    for (const CatalogProduct& p : products) {
+        std::vector<std::string> linuxPaths;
+        for (const FoundBundle& b : p.linuxBundles) {
+            linuxPaths.push_back(b.path);
+            now.emplace_back(b);
+        }
+        planned.push_back({p.name, p.listedEntry, std::move(linuxPaths)});
+    }
+    return planWith(planned, folders, now);
+}
+
+namespace {
+
+RemovalPlan planWith(const std::vector<PlannedProduct>& products, const PluginFolders& folders,
+                     const std::vector<std::optional<FoundBundle>>& linuxNow)
 {
     std::array<FolderIndex, 3> indexes{
         FolderIndex(folders.vst), FolderIndex(folders.aax), FolderIndex(folders.components)};
@@ -188,9 +228,11 @@ RemovalPlan planRemoval(const std::vector<PlannedProduct>& products, const Plugi
 
     RemovalPlan plan = planRemoval(names, listed, sources);
     plan.plistReads += reads.readCount();
-    addLinuxBundles(plan, products, folders);
+    addLinuxBundles(plan, products, linuxNow);
     return plan;
 }
+
+}  // namespace
 
 RemovalPlan planRemoval(const std::vector<std::string>& names, const PluginFolders& folders)
 {

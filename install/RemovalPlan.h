@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Catalog.h"
 #include "FolderIndex.h"
 #include "PluginFolders.h"
 #include "RemovalReport.h"
@@ -57,6 +58,10 @@ RemovalPlan planRemoval(const std::vector<std::string>& names, const PluginFolde
 // carries its name (so the bundle shown is the one removed); otherwise it is looked up. Its Linux
 // bundles are those listed for it, each read afresh: one that no longer is the product's is kept.
 RemovalPlan planRemoval(const std::vector<PlannedProduct>& products, const PluginFolders& folders);
+
+// The same for products a catalog has just read (readCatalog), their Linux bundles taken as it found
+// them rather than read again: for a listing of what the removal would take. A removal plans afresh.
+RemovalPlan planListed(const std::vector<CatalogProduct>& products, const PluginFolders& folders);
 
 // A product's own VST entry, read already.
 struct ListedEntry {
