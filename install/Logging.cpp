@@ -5,9 +5,11 @@
 
 namespace rq {
 
+void logToSystemLog(const std::string& line) { ::syslog(LOG_ERR, "%s", line.c_str()); }
+
 void logToSystem(const std::string& line)
 {
-    ::syslog(LOG_ERR, "%s", line.c_str());
+    logToSystemLog(line);
     std::fprintf(stderr, "remove-quorvane: %s\n", line.c_str());
 }
 

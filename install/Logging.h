@@ -9,5 +9,7 @@ namespace rq {
 using LogSink = std::function<void(const std::string& line)>;
 
 void logToSystem(const std::string& line);
+// The system log alone: for a caller that tells its user in words of its own.
+void logToSystemLog(const std::string& line);
 
 }  // namespace rq
