@@ -1,12 +1,14 @@
 #!/bin/sh
-# private_root.sh [-r PATH]... [-w PATH]... -- COMMAND [ARG]...
+# private_root.sh [-r PATH]... [-w PATH]... [-o PATH]... -- COMMAND [ARG]...
 #
 # Runs COMMAND (as root) in a private mount namespace whose / is a fresh tmpfs: the system's /usr,
 # /etc and /var bound read-only, /dev, /proc and /sys bound, an empty /tmp, /run and /root of its
-# own, and each PATH bound at the same place (-r read-only, -w writable). Whatever the command makes
-# on / (the fixed plug-in folders under /Library, say) is made in that tmpfs and is gone with the
-# namespace; no other process on the machine sees it. COMMAND starts in the caller's working folder
-# when that is bound, else in /.
+# own, and each PATH bound at the same place (-r read-only, -w writable), or laid over with a
+# writable layer of the namespace's own (-o: /usr/bin, say, or /etc, whose files the command may
+# then change while the machine's stay as they are). Whatever the command makes on / (the fixed
+# plug-in folders under /Library, say) is made in that tmpfs and is gone with the namespace; no other
+# process on the machine sees it. COMMAND starts in the caller's working folder when that is bound,
+# else in /.
 set -eu
 
 if [ "${1:-}" != --inside ]; then
@@ -24,7 +26,7 @@ shift 2
 binds=""
 while [ $# -gt 0 ]; do
     case $1 in
-    -r | -w)
+    -r | -w | -o)
         [ $# -ge 2 ] || { echo "private_root.sh: $1 needs a path" >&2; exit 2; }
         case $2 in
         /*) ;;
@@ -36,7 +38,7 @@ while [ $# -gt 0 ]; do
 "
         shift 2 ;;
     --) shift; break ;;
-    *) echo "usage: private_root.sh [-r PATH]... [-w PATH]... -- COMMAND [ARG]..." >&2; exit 2 ;;
+    *) echo "usage: private_root.sh [-r PATH]... [-w PATH]... [-o PATH]... -- COMMAND [ARG]..." >&2; exit 2 ;;
     esac
 done
 [ $# -gt 0 ] || { echo "private_root.sh: no command" >&2; exit 2; }
@@ -71,8 +73,20 @@ mount -t tmpfs -o mode=1777 rq-tmp "$root/tmp"
 mount -t tmpfs -o mode=0755 rq-run "$root/run"
 mkdir -m 0700 "$root/root"
 
+# The writable layers live in a folder of root's alone on the new root's tmpfs.
+layers="$root/.rq-layers"
+mkdir -m 0700 "$layers"
 printf '%s' "$binds" | sort -n | while read -r _ how path; do
-    if [ "$how" = -w ]; then bind_at "$path" rw; else bind_at "$path" ro; fi
+    case $how in
+    -w) bind_at "$path" rw ;;
+    -r) bind_at "$path" ro ;;
+    -o)
+        [ -d "$path" ] || { echo "private_root.sh: $path is not a folder to lay a layer over" >&2; exit 2; }
+        [ -d "$root$path" ] || bind_at "$path" ro
+        layer="$layers/$(printf '%s' "$path" | tr / _)"
+        mkdir -p "$layer/upper" "$layer/work"
+        mount -t overlay rq-layer -o "lowerdir=$root$path,upperdir=$layer/upper,workdir=$layer/work" "$root$path" ;;
+    esac
 done
 
 export TMPDIR=/tmp
