@@ -1,11 +1,11 @@
 #!/bin/sh
 # ShellCheck of every shell script in the project, templates included: each file named *.sh or
-# *.sh.in, and each whose first line starts a shell.
+# *.sh.in, the bash completion, and each whose first line starts a shell.
 set -eu
 cd "$(dirname "$0")/.."
 scripts=$(git ls-files | while IFS= read -r f; do
     case $f in
-    *.sh | *.sh.in) echo "$f" ;;
+    *.sh | *.sh.in | *.bash-completion) echo "$f" ;;
     *) if [ -f "$f" ] && head -n 1 "$f" | grep -qE '^#!(/usr)?/bin/(env )?(ba|da)?sh( |$)'; then echo "$f"; fi ;;
     esac
 done)

@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 if [ "${1:-}" = --inside ]; then
     # In the private root: the staged tree over the real folders, a system bus and polkitd of its own
     # that read the installed action, and fixture bundles in the fixed plug-in folders.
-    stage=$2 prefix=$3 driver=$4 script=$5 fixtures=$6
+    stage=$2 prefix=$3 driver=$4 script=$5 fixtures=$6 source=$7
     [ "$(stat -f -c %T /)" = tmpfs ] || fail "not in a private root"
     # shellcheck source=../support/fixture_bundles.sh.in
     . "$fixtures"
@@ -51,6 +51,15 @@ if [ "${1:-}" = --inside ]; then
         [ -e "$kept" ] || fail "$kept went too"
     done
 
+    # The installed command line, as root and with no display: the same folders, the script run directly.
+    for variable in DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM; do unset "$variable"; done
+    names=$("$prefix/bin/remove-quorvane" --list --names) || fail "the installed --list"
+    [ "$names" = Keep ] || fail "the installed --list lists \"$names\""
+    "$prefix/bin/remove-quorvane" --remove Keep --yes --json > /tmp/removed.json || { cat /tmp/removed.json; fail "the installed --remove"; }
+    python3 "$source/tests/cli/validate_json.py" "$prefix/share/remove-quorvane/remove-quorvane.schema.json" \
+        < /tmp/removed.json || fail "the installed --remove's JSON is not what the installed schema says"
+    [ ! -e "$vst/Keep.vst" ] || fail "the installed --remove left $vst/Keep.vst"
+
     # The installed program starts on these folders, stays up and quits cleanly when asked to.
     QT_QPA_PLATFORM=offscreen "$prefix/bin/remove-quorvane" > /tmp/app.log 2>&1 &
     app=$!
@@ -80,8 +89,10 @@ prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
 desktop="$prefix/share/applications/remove-quorvane.desktop"
 metainfo="$prefix/share/metainfo/org.removequorvane.removequorvane.metainfo.xml"
 manpage="$prefix/share/man/man1/remove-quorvane.1"
+schema="$prefix/share/remove-quorvane/remove-quorvane.schema.json"
+completion="$prefix/share/bash-completion/completions/remove-quorvane"
 actions=$(dirname "$policy")
-for f in "$prefix/bin/remove-quorvane" "$desktop" "$metainfo" "$manpage" "$policy"; do
+for f in "$prefix/bin/remove-quorvane" "$desktop" "$metainfo" "$manpage" "$policy" "$schema" "$completion"; do
     [ -f "$stage$f" ] || fail "missing $f"
 done
 # The one script polkit lets the program run as root, and the engine beside it.
@@ -127,9 +138,14 @@ xmllint --noout "$stage$metainfo" || fail "the metainfo is not well-formed"
 [ "$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$stage$metainfo")" = "$(basename "$desktop")" ] \
     || fail "the metainfo does not name the .desktop file"
 [ -n "$(xmllint --xpath 'string(/component/screenshots/screenshot/image)' "$stage$metainfo")" ] || fail "the metainfo has no screenshot"
-for section in NAME DESCRIPTION FOLDERS AUTHORIZATION FILES; do
+for section in NAME DESCRIPTION "COMMAND LINE" "EXIT STATUS" FOLDERS AUTHORIZATION FILES; do
     grep -qx "\.SH $section" "$stage$manpage" || fail "the manual page has no $section section"
 done
+python3 -c 'import json, sys; json.load(open(sys.argv[1]))' "$stage$schema" || fail "the schema is not JSON"
+bash -n "$stage$completion" || fail "the bash completion does not parse"
+# shellcheck disable=SC2016 # expanded by bash
+bash -c 'source "$1" && complete -p remove-quorvane' sh "$stage$completion" | grep -q _remove_quorvane \
+    || fail "the bash completion does not complete remove-quorvane"
 grep -q "$action_id" "$stage$manpage" || fail "the manual page does not name the polkit action"
 grep -q "^\.I $script" "$stage$manpage" || fail "the manual page does not name the installed script"
 xmllint --noout "$stage$prefix/share/icons/hicolor/scalable/apps/remove-quorvane.svg" || fail "the icon is not well-formed"
@@ -208,7 +224,7 @@ fi
 had_library=no
 [ -e /Library ] && had_library=yes
 sh "$source/tests/support/private_root.sh" -r "$stage" -r "$source" -r "$build" -- \
-    sh "$0" --inside "$stage" "$prefix" "$driver" "$script" "$fixtures"
+    sh "$0" --inside "$stage" "$prefix" "$driver" "$script" "$fixtures" "$source"
 rc=$?
 [ $had_library = yes ] || [ ! -e /Library ] || fail "/Library was made on the machine's own root"
 [ $rc -eq 0 ] || exit $rc

@@ -1,0 +1,448 @@
+#include "CommandLine.h"
+
+#include "CommandLineWords.h"
+#include "CommandOptions.h"
+#include "Confirmation.h"
+#include "JsonReport.h"
+#include "OutputStream.h"
+#include "ProductListing.h"
+#include "RemovalHold.h"
+#include "TerminalProgress.h"
+#include "TextAgent.h"
+#include "install/Catalog.h"
+#include "install/FolderTrust.h"
+#include "install/ProcessAuthorization.h"
+#include "install/RemovalSummary.h"
+#include "install/ResourceFolder.h"
+#include "install/StagingFolders.h"
+#include "ui/RemovalText.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <set>
+#include <unistd.h>
+
+namespace rq {
+namespace {
+
+using Words = CommandLineWords;
+
+std::string bytes(const QString& text) { return text.toStdString(); }
+
+int code(ExitStatus s) { return static_cast<int>(s); }
+
+// The program's two outputs and how it speaks on them: JSON alone on standard output with --json,
+// messages always on standard error.
+class Speaker {
+public:
+    explicit Speaker(bool json) : json_(json) {}
+
+    OutputStream out{STDOUT_FILENO, true};
+    OutputStream err{STDERR_FILENO};
+    TerminalProgress* progress = nullptr;
+
+    bool json() const { return json_; }
+    // A line for people on standard output (none with --json); the progress bar is drawn again after it
+    // unless the caller draws it itself.
+    void line(const QString& text, bool redraw = true)
+    {
+        if (json_)
+            return;
+        if (progress)
+            progress->clear();
+        out.write(bytes(text) + "\n");
+        if (progress && redraw)
+            progress->redraw();
+    }
+    // A message on standard error, whatever the output, after what was written before it.
+    void message(const QString& text)
+    {
+        out.flush();
+        if (progress)
+            progress->clear();
+        err.write("remove-quorvane: " + bytes(text) + "\n");
+        if (progress)
+            progress->redraw();
+    }
+    void document(const char* command, ExitStatus status, const QJsonObject& object)
+    {
+        if (json_)
+            out.write(json::document(command, code(status), object).toStdString());
+    }
+
+private:
+    bool json_;
+};
+
+QString alertText(const Alert& a)
+{
+    return a.informativeText.isEmpty() ? a.messageText : a.messageText + QStringLiteral(": ") + a.informativeText;
+}
+
+// What the window says when it starts, said on standard error: a folder it does not list, entries a
+// limit left out, bundles an interrupted removal left.
+QJsonArray sayNotices(Speaker& say, const Catalog& catalog, const PluginFolders& folders)
+{
+    QJsonArray notices;
+    const auto notice = [&](const char* kind, const Alert& a) {
+        say.message(alertText(a));
+        notices.append(json::error(kind, alertText(a)));
+    };
+    const QString vst = shownText(folders.vst.string());
+    if (!catalog.vstRefused.empty())
+        notice("unsafe-folder", unsafeFolderNotice(folders.vst, checkFolderTrust(folders.vst, folders.owner)));
+    if (!catalog.refused.empty())
+        notice("unsafe-folder", unsafeLinuxFoldersNotice(catalog.refused));
+    if (catalog.leftOut > 0)
+        notice("left-out", leftOutNotice(vst, catalog.leftOut));
+    if (const std::size_t waiting = bundlesLeftByInterruptedRemovals(folders))
+        notice("interrupted-removal", interruptedRemovalNotice(waiting));
+    return notices;
+}
+
+QString noProducts() { return Words::tr("No Installed Products Found"); }
+
+int list(const Command& c, const CommandLineServices& s)
+{
+    Speaker say(c.json);
+    const Catalog catalog = readCatalog(s.folders);
+    const QJsonArray notices = sayNotices(say, catalog, s.folders);
+    if (c.namesOnly) {
+        for (const CatalogProduct& p : catalog.products)
+            say.out.write(bytes(shownText(p.name)) + "\n");
+        return code(ExitStatus::Done);
+    }
+    // What the catalog has just read is not read again for the listing; a removal plans afresh.
+    const RemovalPlan plan = planListed(catalog.products, s.folders);
+    const std::vector<ProductEntry> entries = productEntries(catalog.products, plan, s.folders, true);
+    if (c.json) {
+        QJsonObject o;
+        o.insert(QStringLiteral("products"), json::products(entries));
+        o.insert(QStringLiteral("refusedFolders"), json::refusedFolders(catalog, s.folders));
+        o.insert(QStringLiteral("leftOut"), static_cast<qint64>(catalog.leftOut));
+        o.insert(QStringLiteral("notices"), notices);
+        say.document("list", ExitStatus::Done, o);
+        return code(ExitStatus::Done);
+    }
+    for (const ProductEntry& e : entries)
+        for (const QString& line : listedLines(e))
+            say.line(line);
+    say.line(entries.empty() ? noProducts() : Words::tr("%1 Installed Products Found").arg(entries.size()));
+    return code(ExitStatus::Done);
+}
+
+int held(const Command& c)
+{
+    Speaker say(c.json);
+    // Every removal deletes what it takes: none holds anything to put back.
+    say.line(Words::tr("No removal is held."));
+    QJsonObject o;
+    o.insert(QStringLiteral("held"), QJsonArray());
+    say.document("held", ExitStatus::Done, o);
+    return code(ExitStatus::Done);
+}
+
+int notHeld(const Command& c)
+{
+    Speaker say(c.json);
+    const QString message = Words::tr("No removal is held as \"%1\"; nothing was changed.").arg(shownText(c.heldId));
+    say.message(message);
+    QJsonObject o;
+    o.insert(QStringLiteral("error"), json::error("not-held", message));
+    json::putText(o, QStringLiteral("id"), c.heldId);
+    say.document(c.action == Command::Action::Restore ? "restore" : "delete-held", ExitStatus::NoMatch, o);
+    return code(ExitStatus::NoMatch);
+}
+
+// The catalog's products the command names, each once, in the order named; the names that match none.
+std::vector<CatalogProduct> chosenProducts(const Command& c, std::vector<CatalogProduct> all,
+                                           std::vector<std::string>& unmatched)
+{
+    if (c.action == Command::Action::RemoveAll)
+        return all;
+    std::map<std::string, std::size_t> byName;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        byName.emplace(all[i].name, i);
+    std::vector<CatalogProduct> chosen;
+    std::set<std::string> seen;
+    for (const std::string& name : c.names) {
+        if (!seen.insert(name).second)
+            continue;
+        const auto it = byName.find(name);
+        if (it == byName.end())
+            unmatched.push_back(name);
+        else
+            chosen.push_back(std::move(all[it->second]));
+    }
+    return chosen;
+}
+
+bool anyKeptForSafety(const RemovalPlan& plan)
+{
+    for (const ProductPlan& p : plan.products)
+        for (const KeptPath& k : p.kept)
+            if (k.refused)
+                return true;
+    return false;
+}
+
+QJsonObject planObject(const std::vector<ProductEntry>& entries, const RemovalPlan& plan, bool dryRun)
+{
+    QJsonObject o;
+    o.insert(QStringLiteral("dryRun"), dryRun);
+    o.insert(QStringLiteral("products"), json::products(entries));
+    o.insert(QStringLiteral("bundleCount"), static_cast<qint64>(plan.bundleCount()));
+    return o;
+}
+
+std::optional<std::uint64_t> totalSize(const std::vector<ProductEntry>& entries)
+{
+    std::uint64_t total = 0;
+    for (const ProductEntry& e : entries) {
+        if (!e.size)
+            return std::nullopt;
+        total += *e.size;
+    }
+    return total;
+}
+
+// Why a removal that did not start did not, in words.
+QString notStartedText(const RemovalOutcome& outcome, const RemovalPlan& plan)
+{
+    if (const std::optional<Alert> report = removalReport(plan, outcome); report && outcome.startProblem())
+        return alertText(*report);
+    return Words::tr("The plug-ins were not removed: the administrator's password was not given.");
+}
+
+// What became of the removal, once it is over: every path not reported as it settled, what an
+// interrupted removal left, and what remains, as the window's report says it; the exit status.
+int reportOutcome(Speaker& say, const Command& c, const RemovalPlan& plan, const std::vector<ProductEntry>& entries,
+                  const RemovalOutcome& outcome, const std::function<const std::string*(const std::string&)>& nameOf,
+                  QJsonObject& o)
+{
+    o.insert(QStringLiteral("start"), json::start(outcome.start));
+    if (!outcome.started() && outcome.start.kind != RemovalStart::Kind::NothingToDo) {
+        const QString why = notStartedText(outcome, plan);
+        say.message(why);
+        o.insert(QStringLiteral("error"), json::error("not-started", why));
+        say.document("remove", ExitStatus::NotStarted, o);
+        return code(ExitStatus::NotStarted);
+    }
+    QJsonArray paths, earlier, remains;
+    for (const PathOutcome& p : outcome.paths) {
+        if (p.kind == PathOutcome::Kind::Unreported)
+            say.line(settledLine(p));
+        if (c.json)
+            paths.append(json::path(p, nameOf(p.path)));
+    }
+    for (const PathOutcome& p : outcome.earlier) {
+        say.line(earlierLine(p));
+        if (c.json)
+            earlier.append(json::path(p, nullptr, true));
+    }
+    const std::vector<Remaining> left = whatRemains(plan, outcome, entryExists);
+    bool asked = false;
+    for (const Remaining& r : left) {
+        if (c.json)
+            remains.append(json::remaining(r));
+        asked = asked || !r.earlier;
+    }
+    if (const std::optional<Alert> report = removalReport(plan, outcome)) {
+        say.line(report->messageText + QLatin1Char(':'));
+        for (const QString& line : report->detailedText.split(QLatin1Char('\n')))
+            say.line(line);
+    } else {
+        say.line(entries.size() == 1 ? Words::tr("Removed 1 product.")
+                                     : Words::tr("Removed %1 products.").arg(entries.size()));
+    }
+    o.insert(QStringLiteral("paths"), paths);
+    o.insert(QStringLiteral("earlier"), earlier);
+    o.insert(QStringLiteral("remains"), remains);
+    o.insert(QStringLiteral("finished"), outcome.finished || outcome.start.kind == RemovalStart::Kind::NothingToDo);
+    const ExitStatus status = asked ? ExitStatus::Remains : ExitStatus::Done;
+    say.document("remove", status, o);
+    say.out.flush();
+    if (say.out.closed())
+        say.message(Words::tr("Standard output was closed; the removal went on to its end."));
+    return code(status);
+}
+
+int remove(const Command& c, const CommandLineServices& s)
+{
+    Speaker say(c.json);
+    Catalog catalog = readCatalog(s.folders);
+    QJsonArray notices = sayNotices(say, catalog, s.folders);
+    std::vector<std::string> unmatched;
+    const std::vector<CatalogProduct> chosen = chosenProducts(c, std::move(catalog.products), unmatched);
+    if (!unmatched.empty() || chosen.empty()) {
+        QJsonArray names;
+        for (const std::string& name : unmatched) {
+            say.message(Words::tr("No installed product is named \"%1\".").arg(shownText(name)));
+            QJsonObject n;
+            json::putText(n, QStringLiteral("name"), name);
+            names.append(n);
+        }
+        const QString message = chosen.empty() && unmatched.empty()
+                                    ? noProducts() + QStringLiteral(": ") + Words::tr("nothing was removed.")
+                                    : Words::tr("Nothing was removed.");
+        say.message(message);
+        QJsonObject e = json::error("no-match", message);
+        e.insert(QStringLiteral("names"), names);
+        QJsonObject o;
+        o.insert(QStringLiteral("error"), e);
+        o.insert(QStringLiteral("notices"), notices);
+        say.document("remove", ExitStatus::NoMatch, o);
+        return code(ExitStatus::NoMatch);
+    }
+
+    const RemovalPlan plan = planProducts(chosen, s.folders);
+    const std::vector<ProductEntry> entries = productEntries(chosen, plan, s.folders, true);
+    // The document is made only for --json: for thousands of products it is no small part of the work.
+    QJsonObject o;
+    if (c.json) {
+        o = planObject(entries, plan, c.dryRun);
+        o.insert(QStringLiteral("notices"), notices);
+    }
+    for (const QString& line : describePlan(plan).split(QLatin1Char('\n')))
+        say.line(line);
+    const std::size_t bundles = plan.bundleCount();
+    say.line(Words::tr("%1 of %2, %3 on disk.")
+                 .arg(bundles == 1 ? Words::tr("1 bundle") : Words::tr("%1 bundles").arg(bundles),
+                      entries.size() == 1 ? Words::tr("1 product") : Words::tr("%1 products").arg(entries.size()),
+                      sizeText(totalSize(entries))));
+
+    if (c.dryRun) {
+        const ExitStatus status = anyKeptForSafety(plan) ? ExitStatus::Remains : ExitStatus::Done;
+        say.line(Words::tr("Dry run: nothing was changed."));
+        say.document("remove", status, o);
+        return code(status);
+    }
+    if (!plan.empty() && !c.yes) {
+        const auto refuse = [&](ExitStatus status, const QString& message) {
+            say.message(message);
+            o.insert(QStringLiteral("error"), json::error("not-confirmed", message));
+            say.document("remove", status, o);
+            return code(status);
+        };
+        if (!canAsk(say.err))
+            return refuse(ExitStatus::Usage,
+                          Words::tr("Nothing was removed: without a terminal to ask on, a removal needs --yes."));
+        const auto going =
+            std::count_if(entries.begin(), entries.end(), [](const ProductEntry& e) { return !e.bundles.empty(); });
+        const QString question =
+            Words::tr("This action will remove %1 Quorvane plug-ins from your computer.").arg(going) +
+            QLatin1Char(' ') + Words::tr("Remove them? [y/N] ");
+        say.out.flush();
+        if (!confirmed(say.err, question))
+            return refuse(ExitStatus::NotStarted, Words::tr("Nothing was removed."));
+    }
+
+    // From here on the removal runs to its end, and the program stays to report it.
+    const RemovalHold hold;
+    std::map<std::string, const std::string*> productOf;
+    for (const ProductPlan& p : plan.products)
+        for (const std::string& path : p.allPaths())
+            productOf.emplace(path, &p.name);
+    const auto nameOf = [&](const std::string& path) -> const std::string* {
+        const auto it = productOf.find(path);
+        return it == productOf.end() ? nullptr : it->second;
+    };
+    TerminalProgress progress(say.err, plan.bundleCount());
+    say.progress = &progress;
+    bool toldToWait = false;
+    RemovalWatch watch;
+    watch.wait = [&](int fd) {
+        // Whatever is settled is out before the wait for more.
+        say.out.flush();
+        return RemovalHold::waitFor(fd, [&] {
+            if (!toldToWait)
+                say.message(Words::tr("The removal goes on to its end; it cannot be stopped."));
+            toldToWait = true;
+        });
+    };
+    watch.settled = [&](const PathOutcome& p) {
+        say.line(settledLine(p), false);
+        const std::string* product = nameOf(p.path);
+        progress.settled(product ? shownText(*product) : QString());
+    };
+    const RemovalOutcome outcome = removePlanned(plan, s.folders, s.remove, s.removeOwn, watch);
+    for (const std::string& line : notRemovedLogLines(plan, outcome))
+        logToSystemLog(line);
+    progress.clear();
+    say.progress = nullptr;
+    if (RemovalHold::signalled() && !toldToWait)
+        say.message(Words::tr("The removal goes on to its end; it cannot be stopped."));
+
+    return reportOutcome(say, c, plan, entries, outcome, nameOf, o);
+}
+
+int usageError(const ParsedCommand& parsed)
+{
+    Speaker say(parsed.command.json);
+    say.message(parsed.error);
+    say.err.write(bytes(Words::tr("Try 'remove-quorvane --help' for more.")) + "\n");
+    QJsonObject o;
+    o.insert(QStringLiteral("error"), json::error("usage", parsed.error));
+    say.document("usage", ExitStatus::Usage, o);
+    return code(ExitStatus::Usage);
+}
+
+}  // namespace
+
+int commandLineMain(int argc, char** argv, const std::function<CommandLineServices()>& services)
+{
+    // A reader that goes away is told by the write that fails, never by a signal that ends the program.
+    std::signal(SIGPIPE, SIG_IGN);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("remove-quorvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RQ_VERSION));
+    const ParsedCommand parsed = parseCommand(argc, argv);
+    if (!parsed.error.isEmpty())
+        return usageError(parsed);
+    const Command& c = parsed.command;
+    OutputStream out(STDOUT_FILENO);
+    switch (c.action) {
+    case Command::Action::Help:
+        out.write(bytes(parsed.helpText));
+        return code(ExitStatus::Done);
+    case Command::Action::Version:
+        out.write(bytes(parsed.versionText) + "\n");
+        return code(ExitStatus::Done);
+    case Command::Action::Held:
+        return held(c);
+    case Command::Action::Restore:
+    case Command::Action::DeleteHeld:
+        return notHeld(c);
+    case Command::Action::List:
+        return list(c, services());
+    case Command::Action::Remove:
+    case Command::Action::RemoveAll:
+        return remove(c, services());
+    }
+    return code(ExitStatus::Usage);
+}
+
+CommandLineServices systemCommandLine()
+{
+    CommandLineServices s;
+    s.folders = PluginFolders::fixed();
+    if (::geteuid() == 0) {
+        // Root needs no one's permission: the same script runs, without pkexec.
+        s.remove = privilegedRemover(
+            std::make_shared<UnprivilegedAuthorization>(), removalScriptPath().string(), logToSystemLog);
+    } else {
+        s.remove = [remove = privilegedRemover(
+                        std::make_shared<PkexecAuthorization>(), removalScriptPath().string(), logToSystemLog)](
+                       const std::vector<std::string>& paths, const RemovalWatch& watch) {
+            const TextAgent agent;
+            return remove(paths, watch);
+        };
+    }
+    s.removeOwn = ownRemover(s.folders, removalEnginePath().string(), logToSystemLog);
+    return s;
+}
+
+}  // namespace rq
