@@ -42,6 +42,7 @@ bench: build-all
 	$(BUILD)/bin/removal_bench
 	$(BUILD)/bin/window_bench
 	$(BUILD)/bin/removal_script_bench
+	$(BUILD)/bin/cli_bench
 
 # The whole test suite with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 sanitize: setup-test
