@@ -139,6 +139,7 @@ QJsonObject product(const ProductEntry& p)
         putText(bundle, QStringLiteral("path"), b.path);
         bundle.insert(QStringLiteral("format"), formatText(b.format));
         bundle.insert(QStringLiteral("scope"), QLatin1String(scopeName(b.scope)));
+        bundle.insert(QStringLiteral("size"), size(b.size));
         bundles.append(bundle);
     }
     o.insert(QStringLiteral("bundles"), bundles);

@@ -39,13 +39,20 @@ Placed placeOf(const std::string& path, const std::map<std::string, const FoundB
     return {PluginFormat::Vst, Scope::System};
 }
 
+// One walk of a product's bundles: each bundle's share, and together the product's size.
 void measure(ProductEntry& e)
 {
     std::vector<std::string> paths;
     paths.reserve(e.bundles.size());
     for (const BundleEntry& b : e.bundles)
         paths.push_back(b.path);
-    e.size = diskUsage(paths);
+    const std::vector<std::optional<std::uint64_t>> shares = diskUsageEach(paths);
+    std::optional<std::uint64_t> total = 0;
+    for (std::size_t i = 0; i < e.bundles.size() && i < shares.size(); ++i) {
+        e.bundles[i].size = shares[i];
+        total = total && shares[i] ? std::optional<std::uint64_t>(*total + *shares[i]) : std::nullopt;
+    }
+    e.size = total;
 }
 
 // Each product's size, the products shared out among a few threads: nearly all the time goes into
@@ -107,7 +114,7 @@ std::vector<ProductEntry> productEntries(const std::vector<CatalogProduct>& prod
         for (const auto* paths : {&planned.paths, &planned.userPaths}) {
             for (const std::string& path : *paths) {
                 const Placed at = placeOf(path, linux, folders);
-                BundleEntry b{path, at.format, paths == &planned.userPaths ? Scope::User : at.scope};
+                BundleEntry b{path, at.format, paths == &planned.userPaths ? Scope::User : at.scope, std::nullopt};
                 note(b.format, b.scope);
                 e.bundles.push_back(std::move(b));
             }

@@ -16,6 +16,8 @@ struct BundleEntry {
     std::string path;
     PluginFormat format = PluginFormat::Vst;
     Scope scope = Scope::System;
+    // Its share of the product's bytes on disk (a file two bundles hold counts in the first); none: unknown.
+    std::optional<std::uint64_t> size;
 };
 
 // One product as the command line shows it: what the catalog lists and what its removal takes.

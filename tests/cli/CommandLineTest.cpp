@@ -180,12 +180,16 @@ TEST(CommandLine, ListsEveryProductWithItsVersionFormatsScopeSizeBundlesAndWhatI
                                              at("home/.clap/Quorvane/Tape Drift.clap")};
     EXPECT_EQ(pathsIn(tape.value("bundles").toArray()), std::set<std::string>(tapePaths.begin(), tapePaths.end()));
     EXPECT_EQ(static_cast<std::uint64_t>(tape.value("size").toInteger()), duBytes(tapePaths));
+    std::uint64_t shares = 0;
     for (const QJsonValue& b : tape.value("bundles").toArray()) {
         const QJsonObject bundle = b.toObject();
         const std::string path = bundle.value("path").toString().toStdString();
+        EXPECT_EQ(static_cast<std::uint64_t>(bundle.value("size").toInteger()), duBytes({path})) << path;
+        shares += static_cast<std::uint64_t>(bundle.value("size").toInteger());
         EXPECT_EQ(bundle.value("scope").toString(), path.find("/home/") != std::string::npos ? "user" : "system")
             << path;
     }
+    EXPECT_EQ(shares, duBytes(tapePaths)) << "the bundles' shares add up to the product's size";
 
     const QJsonObject noir = productNamed(doc, "Noir Compressor");
     EXPECT_EQ(noir.value("bundles").toArray().size(), 0);
