@@ -9,7 +9,20 @@ import pty
 import pwd
 import select
 import sys
+import termios
 import time
+
+
+def wait_for_the_reader(terminal, prompt):
+    """A password prompt turns the terminal's echo off and throws away what was typed before: typed
+    at once, the answer would be lost. A person takes longer; so does this, until the echo is off."""
+    if b"assword" not in prompt:
+        return
+    for _ in range(500):
+        if not termios.tcgetattr(terminal)[3] & termios.ECHO:
+            time.sleep(0.05)  # the flush that comes with switching it off
+            return
+        time.sleep(0.01)
 
 
 def main():
@@ -44,6 +57,7 @@ def main():
         if answered < len(answers):
             at = shown.find(answers[answered][0], looked_from)
             if at >= 0:
+                wait_for_the_reader(terminal, answers[answered][0])
                 os.write(terminal, answers[answered][1])
                 looked_from = at + len(answers[answered][0])
                 answered += 1
