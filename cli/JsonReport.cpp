@@ -230,7 +230,7 @@ QByteArray document(const char* command, int exitStatus, QJsonObject object)
 {
     object.insert(QStringLiteral("command"), QLatin1String(command));
     object.insert(QStringLiteral("exitStatus"), exitStatus);
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
 }  // namespace rq::json

@@ -81,7 +81,7 @@ EOF
     tr -d '\r' < /tmp/list.json | python3 "$source/tests/cli/validate_json.py" "$schema" \
         || fail "--list --json is not what the schema says"
     for name in "Echo Chamber" "Tape Drift" "Bass Anchor"; do
-        grep -q "\"name\": \"$name\"" /tmp/list.json || fail "--list as the user lacks $name"
+        grep -q "\"name\":\"$name\"" /tmp/list.json || fail "--list as the user lacks $name"
     done
 
     : > "$calls" && chmod 666 "$calls"  # the stand-in runs as the user
@@ -136,7 +136,7 @@ real() {
     for kept in "$vst/Echo.vst" "$home/.clap/Quorvane/Bass Anchor.clap"; do
         [ -e "$kept" ] || { cat "$log"; fail "$kept went without the password"; }
     done
-    sed -n '/^{/,/^}/p' "$log" | tr -d '\r' | python3 "$source/tests/cli/validate_json.py" "$schema" \
+    grep '^{' "$log" | tr -d '\r' | python3 "$source/tests/cli/validate_json.py" "$schema" \
         || { cat "$log"; fail "the refusal's JSON is not what the schema says"; }
     echo "ok: the real pkexec asked in the terminal, removed with the password and nothing without it"
 }
