@@ -6,12 +6,22 @@
 #include "toolkit/VisibleText.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <pwd.h>
+#include <string_view>
 #include <vector>
 
 namespace rq {
 namespace {
+
+// The context of every text of this file in the translations.
+class RemovalText {
+    Q_DECLARE_TR_FUNCTIONS(rq::RemovalText)
+};
+
+QString tr(const char* text) { return RemovalText::tr(text); }
 
 QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
 
@@ -19,64 +29,123 @@ QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
 // out, so it can neither start a line of its own nor turn the line around.
 QString shown(const std::string& bytes) { return withVisibleControls(text(bytes)); }
 
-constexpr int kPathsInSummary = 10;
+constexpr int kProductsInSummary = 6;
 
 Alert notice(const QString& message, const QString& informative)
 {
     Alert a;
     a.messageText = message;
     a.informativeText = informative;
-    a.buttons = {QStringLiteral("OK")};
+    a.buttons = {RemovalText::tr("OK")};
     a.cautionIcon = true;
     return a;
 }
 
-// The words for each reason the removal engine reports. A reason's %1 is what it names; the
-// system's error, when there is one, follows unless the words say it already.
+// The words for each reason the removal engine reports: the full account the details give (its %1
+// is what the reason names), and the few plain words a summary gives.
+// The system's error, when there is one, follows the words unless they say it already.
 struct ReasonWords {
     const char* reason;
     const char* words;
+    const char* plain;
     bool saysTheError = false;
 };
 
 constexpr ReasonWords kReasonWords[] = {
-    {reason::kNotAbsolute, "not an absolute path"},
-    {reason::kNotInFolder, "not an entry directly inside a plug-in folder"},
-    {reason::kNotBundleName, "not a bundle name"},
-    {reason::kUnsafeFolder, "the plug-in folder is not safe to work in: %1"},
-    {reason::kBusy, "another removal is still running"},
-    {reason::kLock, "the removal's lock %1 cannot be taken"},
-    {reason::kMounted, "another file system is mounted at or inside it"},
-    {reason::kMountTable, "the table of mounted file systems cannot be read"},
-    {reason::kOtherMaker, "another maker's component: %1"},
-    {reason::kOtherMakerCode, "another maker's component: manufacturer code '%1'"},
-    {reason::kNoProduct, "none of the maker's own plug-ins carries its name"},
-    {reason::kNotMakers, "it is not one of the maker's plug-ins: its own files do not name the maker"},
-    {reason::kNotMoved, "it could not be moved out of its folder"},
-    {reason::kEndless, "entries kept appearing in it faster than they could be deleted", true},
-    {reason::kNoMemory, "the removal ran out of memory"},
-    {reason::kInput, "the list of paths could not be read"},
-    {reason::kUnreported, "the removal ended before it said what became of it"},
-    {reason::kPackage, "installed by the package %1; remove it with your package manager"},
-    {reason::kUnmanaged, "in %1, a folder for everyone that this program does not remove from"},
+    {reason::kNotAbsolute,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "not an absolute path"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it is not a plug-in of the maker's folders")},
+    {reason::kNotInFolder,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "not an entry directly inside a plug-in folder"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it is not a plug-in of the maker's folders")},
+    {reason::kNotBundleName,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "not a bundle name"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it is not a plug-in of the maker's folders")},
+    {reason::kUnsafeFolder,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the plug-in folder is not safe to work in: %1"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "its folder is not safe to work in")},
+    {reason::kBusy,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "another removal is still running"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "another removal was still running; try again once it is over")},
+    {reason::kLock,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the removal's lock %1 cannot be taken"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the removal could not begin")},
+    {reason::kMounted,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "another file system is mounted at or inside it"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "another disk is attached inside it")},
+    {reason::kMountTable,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the table of mounted file systems cannot be read"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the removal could not check the disks")},
+    {reason::kOtherMaker,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "another maker's component: %1"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it belongs to another maker")},
+    {reason::kOtherMakerCode,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "another maker's component: manufacturer code '%1'"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it belongs to another maker")},
+    {reason::kNoProduct,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "none of the maker's own plug-ins carries its name"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it belongs to another maker")},
+    {reason::kNotMakers,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it is not one of the maker's plug-ins: its own files do not name the maker"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it belongs to another maker")},
+    {reason::kNotMoved,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it could not be moved out of its folder"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it could not be moved out of its folder")},
+    {reason::kEndless,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "entries kept appearing in it faster than they could be deleted"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "another program kept adding files to it"),
+     true},
+    {reason::kNoMemory,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the removal ran out of memory"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the computer ran out of memory")},
+    {reason::kInput,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the list of paths could not be read"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the removal could not begin")},
+    {reason::kUnreported,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the removal ended before it said what became of it"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the removal stopped before it finished")},
+    {reason::kPackage,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "installed by the package %1; remove it with your package manager"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "a software package installed it; remove it with your package manager")},
+    {reason::kUnmanaged,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "in %1, a folder for everyone that this program does not remove from"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "this program does not remove from its folder")},
     {reason::kChanged,
-     "it changed since it was listed: it is no longer the product's plug-in, or its folder is no "
-     "longer safe to work in"},
-    {reason::kOtherName, "it now carries another product's name, %1"},
+     QT_TRANSLATE_NOOP("rq::RemovalText",
+                       "it changed since it was listed: it is no longer the product's plug-in, or its folder is no "
+                       "longer safe to work in"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it changed since it was listed")},
+    {reason::kOtherName,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it now carries another product's name, %1"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it now carries another product's name")},
 };
 
-// Plain words beside the system's own for the causes people meet and can act on.
+// Words beside the system's own for the causes people meet and can act on: in the details, after
+// the system's description; in a summary, alone.
 struct ErrorWords {
     int error;
     const char* words;
+    const char* plain;
 };
 
 constexpr ErrorWords kErrorWords[] = {
-    {EROFS, "a read-only file system"},
-    {EBUSY, "a busy mount"},
-    {EXDEV, "another file system is mounted inside it"},
-    {EMFILE, "folders nested too deeply"},
-    {ENFILE, "folders nested too deeply"},
+    {EROFS,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "a read-only file system"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the disk is read-only")},
+    {EBUSY, QT_TRANSLATE_NOOP("rq::RemovalText", "a busy mount"), QT_TRANSLATE_NOOP("rq::RemovalText", "it is in use")},
+    {EXDEV,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "another file system is mounted inside it"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "another disk is attached inside it")},
+    {EMFILE,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "folders nested too deeply"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "its folders are nested too deeply")},
+    {ENFILE,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "folders nested too deeply"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "its folders are nested too deeply")},
+    {EPERM, nullptr, QT_TRANSLATE_NOOP("rq::RemovalText", "the system did not allow it")},
+    {EACCES, nullptr, QT_TRANSLATE_NOOP("rq::RemovalText", "the system did not allow it")},
+    {ENOTEMPTY, nullptr, QT_TRANSLATE_NOOP("rq::RemovalText", "another program kept adding files to it")},
+    {EIO, nullptr, QT_TRANSLATE_NOOP("rq::RemovalText", "the disk could not be read or written")},
 };
 
 // A field as reported, its cut (when it was cut at its bound) shown where it lies.
@@ -84,7 +153,7 @@ QString shownField(const std::string& value, const Cut& cut)
 {
     if (!cut.any() || cut.at > value.size())
         return shown(value);
-    return shown(value.substr(0, cut.at)) + QStringLiteral("[... %1 bytes left out ...]").arg(cut.left) +
+    return shown(value.substr(0, cut.at)) + tr("[... %1 bytes left out ...]").arg(cut.left) +
            shown(value.substr(cut.at));
 }
 
@@ -94,13 +163,13 @@ QString errorText(const Cause& cause)
     const int error = errorNumber(cause.error);
     const char* description = error ? ::strerrordesc_np(error) : nullptr;
     QString text = description ? QString::fromUtf8(description) : shown(cause.error);
-    const char* plain = nullptr;
+    QString plain;
     if (cause.locked)
-        plain = "locked: `chattr -i` unlocks it";
+        plain = tr("locked: `chattr -i` unlocks it");
     for (const ErrorWords& w : kErrorWords)
-        if (!plain && w.error == error)
-            plain = w.words;
-    return plain ? QStringLiteral("%1 (%2)").arg(text, QLatin1String(plain)) : text;
+        if (plain.isEmpty() && w.error == error && w.words)
+            plain = tr(w.words);
+    return plain.isEmpty() ? text : tr("%1 (%2)").arg(text, plain);
 }
 
 const ReasonWords* reasonOf(const Cause& cause)
@@ -119,8 +188,24 @@ QString reasonText(const Cause& cause)
     const ReasonWords* r = reasonOf(cause);
     if (!r)
         return shown(cause.reason);
-    const QString words = QLatin1String(r->words);
+    const QString words = tr(r->words);
     return words.contains(QLatin1String("%1")) ? words.arg(detail) : words;
+}
+
+// Why a bundle stayed, in the few words a musician knows ("a file inside is locked").
+QString plainText(const Cause& cause)
+{
+    if (cause.locked)
+        return tr("a file inside is locked");
+    if (const ReasonWords* r = cause.reason.empty() ? nullptr : reasonOf(cause))
+        return tr(r->plain);
+    const int error = errorNumber(cause.error);
+    for (const ErrorWords& w : kErrorWords)
+        if (error && w.error == error)
+            return tr(w.plain);
+    if (!cause.words.empty() && cause.reason.empty() && cause.error.empty())
+        return shown(cause.words);
+    return tr("the system would not let it go");
 }
 
 }  // namespace
@@ -136,23 +221,24 @@ QString causeText(const Cause& cause, bool earlier)
         // folder's is part of what is wrong on the way to it).
         const ReasonWords* r = reasonOf(cause);
         if (!cause.error.empty() && cause.reason != reason::kUnsafeFolder && !(r && r->saysTheError))
-            why += QStringLiteral(": ") + errorText(cause);
+            why = tr("%1: %2").arg(why, errorText(cause));
     } else if (!cause.error.empty()) {
         why = errorText(cause);
     }
     if (!cause.entry.empty())
-        why = shownField(cause.entry, cause.entryCut) + QStringLiteral(": ") + why;
+        why = tr("%1: %2").arg(shownField(cause.entry, cause.entryCut), why);
     if (cause.partly) {
-        const QString by = earlier ? QStringLiteral(" by an earlier removal") : QString();
         if (cause.putBack)
-            why = QStringLiteral("partly deleted%1, and put back in its folder: %2").arg(by, why);
+            why = (earlier ? tr("partly deleted by an earlier removal, and put back in its folder: %1")
+                           : tr("partly deleted, and put back in its folder: %1"))
+                      .arg(why);
         else if (cause.inPlace)
-            why = QStringLiteral("partly deleted where it stands: %1").arg(why);
+            why = tr("partly deleted where it stands: %1").arg(why);
         else
-            why = QStringLiteral("partly deleted%1: %2").arg(by, why);
+            why = (earlier ? tr("partly deleted by an earlier removal: %1") : tr("partly deleted: %1")).arg(why);
     }
     if (cause.lineCut)
-        why += QStringLiteral(" (the rest of the removal's report on it was cut)");
+        why = tr("%1 (the rest of the removal's report on it was cut)").arg(why);
     return why;
 }
 
@@ -168,91 +254,233 @@ QString describePlan(const RemovalPlan& plan)
     for (const ProductPlan& product : plan.products) {
         lines << shown(product.name);
         if (!product.paths.empty() && !product.userPaths.empty())
-            lines << QStringLiteral("    installed for you and for everyone (hosts load your own copy first); every "
-                                    "copy goes:");
+            lines << QStringLiteral("    ") +
+                         tr("installed for you and for everyone (hosts load your own copy first); every copy goes:");
         for (const auto* paths : {&product.paths, &product.userPaths})
             for (const std::string& path : *paths)
                 lines << QStringLiteral("    ") + shown(path);
         for (const KeptPath& kept : product.kept)
-            lines << QStringLiteral("    kept: %1 (%2)").arg(shown(kept.path), describeKept(kept));
+            lines << QStringLiteral("    ") + tr("kept: %1 (%2)").arg(shown(kept.path), describeKept(kept));
         if (product.paths.empty() && product.userPaths.empty() && product.kept.empty())
-            lines << QStringLiteral("    no bundle found");
+            lines << QStringLiteral("    ") + tr("no bundle found");
     }
     return lines.join(QLatin1Char('\n'));
 }
 
 namespace {
 
-// The report's sections, in the order the window shows them, each with the words that head it.
-struct Section {
-    Remaining::Place place;
-    const char* heading;
-};
-
-constexpr Section kSections[] = {
-    {Remaining::Place::ListedAgain, "Still on disk, and their products are listed again:"},
-    {Remaining::Place::SameName, "Listed again, because another bundle of the same name remains:"},
-    {Remaining::Place::NotListed, "Still on disk, though their products are not listed:"},
-    {Remaining::Place::Hidden, "Partly deleted and in a hidden folder, which the next removal finishes:"},
-    {Remaining::Place::Unknown,
-     "No longer in their place, but the removal ended before it said what became of them (an interrupted "
-     "removal leaves them in a hidden folder, which the next removal finishes):"},
-};
-
-QString lineFor(const Remaining& r)
+// The kind of plug-in a bundle is, by the name of its bundle, as a musician calls it.
+QString formatOf(const std::string& path)
 {
-    QString line;
+    const std::string name = std::filesystem::path(path).filename().string();
+    const auto endsWith = [&name](std::string_view end) {
+        return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    struct Format {
+        std::string_view ending;
+        const char* called;
+    };
+    static constexpr Format kFormats[] = {
+        {".vst3", "VST3"},
+        {".vst", "VST"},
+        {".aaxplugin", "AAX"},
+        {".component", "Audio Unit"},
+        {".clap", "CLAP"},
+        {".lv2", "LV2"},
+        {".so", "VST"},
+    };
+    for (const Format& f : kFormats)
+        if (endsWith(f.ending))
+            return QLatin1String(f.called);
+    return shown(name);
+}
+
+// What one product of a removal came to: what went, what stayed and why, what else is known.
+struct ProductReport {
+    std::string name;
+    QStringList went;     // formats
+    QStringList stayed;   // "VST (a file inside is locked)"
+    QStringList notes;    // whole sentences
+    QStringList details;  // the system's own account, a line a path
+    bool listedAgain = false;
+    bool anyLeft = false;
+};
+
+QString joined(const QStringList& parts) { return parts.join(tr(", ")); }
+
+// Products' names for a sentence, the first few of a long list and how many more.
+QString namesOf(const QStringList& names)
+{
+    QStringList shownNames = names.mid(0, kProductsInSummary);
+    if (names.size() > kProductsInSummary)
+        shownNames << tr("and %1 more").arg(names.size() - kProductsInSummary);
+    return joined(shownNames);
+}
+
+// A line of the details: a path and the system's own account of it.
+QString detailOf(const Remaining& r)
+{
     switch (r.place) {
     case Remaining::Place::SameName:
-        line = QStringLiteral("%1: %2").arg(shown(r.product), shown(r.path));
-        break;
+        return tr("another bundle of the same name: %1").arg(shown(r.path));
     case Remaining::Place::Hidden:
-        line = QStringLiteral("%1, now %2: %3").arg(shown(r.path), shown(r.where), causeText(r.cause, r.earlier));
-        break;
+        return tr("%1, now %2: %3").arg(shown(r.path), shown(r.where), causeText(r.cause, r.earlier));
     case Remaining::Place::Unknown:
-        line = shown(r.path);
-        break;
+        return tr("%1: the removal ended before it said what became of it").arg(shown(r.path));
     default:
-        line = QStringLiteral("%1: %2").arg(shown(r.path), causeText(r.cause, r.earlier));
-        break;
+        return tr("%1: %2").arg(shown(r.path), causeText(r.cause, r.earlier));
     }
-    return r.earlier ? line + QStringLiteral(" (left by an earlier removal)") : line;
+}
+
+// Each product of the plan, in its order, with what remains of it; then what earlier removals left.
+std::vector<ProductReport> reportsOf(const RemovalPlan& plan, const std::vector<Remaining>& left)
+{
+    std::vector<ProductReport> reports;
+    for (const ProductPlan& product : plan.products) {
+        ProductReport report;
+        report.name = product.name;
+        std::vector<std::string> paths = product.paths;
+        paths.insert(paths.end(), product.userPaths.begin(), product.userPaths.end());
+        for (const std::string& path : paths) {
+            const auto it = std::find_if(left.begin(), left.end(), [&](const Remaining& r) {
+                return !r.earlier && r.path == path && r.place != Remaining::Place::SameName;
+            });
+            if (it == left.end()) {
+                report.went << formatOf(path);
+                continue;
+            }
+            report.anyLeft = true;
+            report.details << QStringLiteral("    ") + detailOf(*it);
+            switch (it->place) {
+            case Remaining::Place::Hidden:
+                report.stayed << tr("%1 (partly removed; the rest waits in a hidden folder, which the next removal "
+                                    "finishes)")
+                                     .arg(formatOf(path));
+                break;
+            case Remaining::Place::Unknown:
+                report.stayed << tr("%1 (the removal stopped before it said; if it was interrupted, the next removal "
+                                    "finishes it)")
+                                     .arg(formatOf(path));
+                break;
+            default:
+                report.stayed << tr("%1 (%2)").arg(formatOf(path), plainText(it->cause));
+                report.listedAgain = report.listedAgain || it->place == Remaining::Place::ListedAgain;
+                break;
+            }
+        }
+        for (const KeptPath& kept : product.kept) {
+            if (!kept.refused)
+                continue;
+            report.anyLeft = true;
+            report.stayed << tr("%1 (%2)").arg(formatOf(kept.path), plainText(kept.cause));
+            report.details << QStringLiteral("    ") + tr("%1: %2").arg(shown(kept.path), causeText(kept.cause));
+        }
+        for (const Remaining& r : left) {
+            if (r.earlier || r.place != Remaining::Place::SameName || r.product != product.name)
+                continue;
+            report.anyLeft = true;
+            report.listedAgain = true;
+            report.notes << tr("Another %1 plug-in of this name is still installed, so it is listed again.")
+                                .arg(formatOf(r.path));
+            report.details << QStringLiteral("    ") + detailOf(r);
+        }
+        if (report.listedAgain)
+            report.notes << tr("It is listed again.");
+        reports.push_back(std::move(report));
+    }
+    return reports;
+}
+
+// A product's lines of the summary: its name, then what went and what stayed.
+QStringList summaryOf(const ProductReport& report)
+{
+    QStringList lines{shown(report.name)};
+    if (!report.went.isEmpty())
+        lines << QStringLiteral("    ") + tr("Removed: %1").arg(joined(report.went));
+    if (!report.stayed.isEmpty())
+        lines << QStringLiteral("    ") + tr("Still there: %1").arg(joined(report.stayed));
+    for (const QString& note : report.notes)
+        lines << QStringLiteral("    ") + note;
+    return lines;
+}
+
+// Why a removal could not start, in plain words; the system's own text goes to the details.
+QString startText(const RemovalOutcome& outcome)
+{
+    if (outcome.start.kind == RemovalStart::Kind::NotAuthorized)
+        return tr("The administrator's permission was not given: the password was not accepted, or no "
+                  "password dialog could be shown. Nothing was removed.");
+    return tr("The removal could not be started. Nothing was removed.");
 }
 
 }  // namespace
 
 std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome& outcome)
 {
-    if (outcome.startProblem())
-        return notice(QStringLiteral("The plug-ins were not removed"),
-                      text(outcome.start.problem.empty() ? std::string("The removal could not be started.")
-                                                         : outcome.start.problem));
-    const std::vector<Remaining> left = whatRemains(plan, outcome, entryExists);
-    if (left.empty())
-        return std::nullopt;
-    QStringList summary, details;
-    int shownLines = 0;
-    int notRemoved = 0;
-    for (const Section& section : kSections) {
-        QStringList lines;
-        for (const Remaining& r : left)
-            if (r.place == section.place)
-                lines << lineFor(r);
-        if (lines.isEmpty())
-            continue;
-        if (section.place != Remaining::Place::SameName)
-            notRemoved += static_cast<int>(lines.size());
-        details << QLatin1String(section.heading) << lines;
-        summary << QLatin1String(section.heading);
-        for (const QString& line : lines)
-            if (shownLines++ < kPathsInSummary)
-                summary << line;
+    if (outcome.startProblem()) {
+        Alert a = notice(tr("The plug-ins were not removed"), startText(outcome));
+        a.detailedText = text(outcome.start.problem);
+        return a;
     }
-    if (shownLines > kPathsInSummary)
-        summary << QStringLiteral("and %1 more (see the details).").arg(shownLines - kPathsInSummary);
-    const QString message = notRemoved == 0   ? QStringLiteral("Another bundle of the same name remains")
-                            : notRemoved == 1 ? QStringLiteral("1 bundle was not removed")
-                                              : QStringLiteral("%1 bundles were not removed").arg(notRemoved);
+    if (!outcome.started() && outcome.start.kind != RemovalStart::Kind::NothingToDo)
+        return std::nullopt;  // the user's own dismissal
+    const std::vector<Remaining> left = whatRemains(plan, outcome, entryExists);
+    std::vector<ProductReport> reports = reportsOf(plan, left);
+
+    QStringList gone, notFound, summary, details;
+    int notRemoved = 0;
+    int shownProducts = 0;
+    for (const ProductReport& report : reports) {
+        if (!report.anyLeft && report.went.isEmpty()) {
+            notFound << shown(report.name);
+            continue;
+        }
+        if (!report.anyLeft) {
+            gone << shown(report.name);
+            continue;
+        }
+        ++notRemoved;
+        // Whole products only: no product's heading without what stayed of it.
+        if (shownProducts++ < kProductsInSummary)
+            summary << summaryOf(report);
+        details << shown(report.name) << report.details;
+    }
+    QStringList earlier;
+    for (const Remaining& r : left)
+        if (r.earlier)
+            earlier << QStringLiteral("    ") + detailOf(r);
+
+    if (plan.products.empty() && earlier.isEmpty())
+        return std::nullopt;  // nothing asked for, nothing left: the caller says what it did
+    if (notRemoved == 0 && earlier.isEmpty()) {
+        // All went: said in a short message, no warning, closed with Return or Escape.
+        Alert a;
+        a.buttons = {tr("OK")};
+        if (plan.empty()) {
+            a.messageText = tr("Nothing was removed");
+            a.informativeText = tr("No plug-in of these products was found on this computer.");
+            return a;
+        }
+        a.messageText = tr("The plug-ins were removed");
+        a.informativeText = tr("Removed: %1.").arg(namesOf(gone));
+        if (!notFound.isEmpty())
+            a.informativeText += QLatin1Char('\n') + tr("Not found, so no longer listed: %1.").arg(namesOf(notFound));
+        return a;
+    }
+    if (shownProducts > kProductsInSummary)
+        summary << tr("and %1 more products (see the details).").arg(shownProducts - kProductsInSummary);
+    if (!gone.isEmpty())
+        summary << tr("Removed completely: %1.").arg(namesOf(gone));
+    if (!notFound.isEmpty())
+        summary << tr("Not found, so no longer listed: %1.").arg(namesOf(notFound));
+    if (!earlier.isEmpty()) {
+        summary << tr("What an earlier, interrupted removal left could not all be deleted (see the details).");
+        details << tr("Left by an earlier removal:") << earlier;
+    }
+    const auto first = std::find_if(reports.begin(), reports.end(), [](const ProductReport& r) { return r.anyLeft; });
+    const QString message = notRemoved == 0   ? tr("An earlier removal's leftovers were not all deleted")
+                            : notRemoved == 1 ? tr("%1 was not removed completely").arg(shown(first->name))
+                                              : tr("%1 products were not removed completely").arg(notRemoved);
     Alert a = notice(message, summary.join(QLatin1Char('\n')));
     a.detailedText = details.join(QLatin1Char('\n'));
     return a;
@@ -276,30 +504,24 @@ std::vector<std::string> notRemovedLogLines(const RemovalPlan& plan, const Remov
 
 Alert interruptedRemovalNotice(std::size_t waiting)
 {
-    Alert a = notice(QCoreApplication::translate("RemovalText", "An earlier removal was interrupted"),
-                     QCoreApplication::translate("RemovalText",
-                                                 "Plug-in bundles it was removing that still wait in a hidden folder: "
-                                                 "%1. Finish now deletes them; it asks for the administrator password. "
-                                                 "Otherwise the next removal finishes them.")
+    Alert a = notice(tr("An earlier removal was interrupted"),
+                     tr("Plug-in bundles it was removing that still wait in a hidden folder: "
+                        "%1. Finish now deletes them; it asks for the administrator password. "
+                        "Otherwise the next removal finishes them.")
                          .arg(waiting));
-    a.buttons = {QCoreApplication::translate("RemovalText", "Later"),
-                 QCoreApplication::translate("RemovalText", "Finish now")};
+    a.buttons = {tr("Later"), tr("Finish now")};
     return a;
 }
 
 Alert interruptedRemovalFinished(const RemovalOutcome& outcome)
 {
     if (!outcome.started())
-        return notice(QCoreApplication::translate("RemovalText", "The interrupted removal was not finished"),
-                      QCoreApplication::translate("RemovalText", "Nothing was deleted."));
-    return notice(QCoreApplication::translate("RemovalText", "The interrupted removal is finished"),
-                  QCoreApplication::translate("RemovalText", "Plug-in bundles it left that are now deleted: %1.")
-                      .arg(outcome.earlier.size()));
+        return notice(tr("The interrupted removal was not finished"), tr("Nothing was deleted."));
+    return notice(tr("The interrupted removal is finished"),
+                  tr("Plug-in bundles it left that are now deleted: %1.").arg(outcome.earlier.size()));
 }
 
 namespace {
-
-QString tr(const char* text) { return QCoreApplication::translate("RemovalText", text); }
 
 // A path as one word of a shell command: in single quotes, a quote in it closed, escaped and reopened.
 QString shellWord(const std::string& path)
@@ -365,21 +587,21 @@ Alert unsafeLinuxFoldersNotice(const std::vector<RefusedFolder>& refused)
 {
     QStringList lines;
     for (const RefusedFolder& r : refused)
-        lines << QStringLiteral("%1: %2").arg(shown(r.folder), shown(r.why));
-    return notice(refused.size() == 1 ? QStringLiteral("A plug-in folder is not listed")
-                                      : QStringLiteral("%1 plug-in folders are not listed").arg(refused.size()),
-                  QStringLiteral("These folders are not safe to work in, so their plug-ins are not listed and nothing "
-                                 "in them is removed:\n") +
-                      lines.join(QLatin1Char('\n')));
+        lines << tr("%1: %2").arg(shown(r.folder), shown(r.why));
+    return notice(refused.size() == 1 ? tr("A plug-in folder is not listed")
+                                      : tr("%1 plug-in folders are not listed").arg(refused.size()),
+                  tr("These folders are not safe to work in, so their plug-ins are not listed and nothing in them "
+                     "is removed:") +
+                      QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
 }
 
 Alert leftOutNotice(const QString& folder, std::size_t count)
 {
-    const QString entries = count == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(count);
-    return notice(QStringLiteral("Not every plug-in is listed"),
-                  QStringLiteral("%1 of %2 %3 not listed: the folder holds more, or larger, bundles than the window "
-                                 "reads. Once a removal is over, the list takes in those that then fit.")
-                      .arg(entries, folder, count == 1 ? QStringLiteral("is") : QStringLiteral("are")));
+    return notice(tr("Not every plug-in is listed"),
+                  tr("Entries of %1 that are not listed: %2. The folder holds more, or larger, bundles than the window "
+                     "reads. Once a removal is over, the list takes in those that then fit.")
+                      .arg(folder)
+                      .arg(count));
 }
 
 }  // namespace rq

@@ -332,8 +332,12 @@ def check_step(step, tree, reader, products, failing, state):
             if not {"enabled", "sensitive"} <= node.states:
                 raise Failure("the progress's %s %r is not enabled and sensitive" % (node.role, node.name))
     elif step == "report":
-        alert = tree.one("alert", "1 bundle was not removed")
+        failed = failing and state["removals"] == 0
+        alert = tree.one("alert", "%s was not removed completely" % failing if failed else "The plug-ins were removed")
         alert.one("push button", "OK")
+        said = [n.name for n in alert.find("label") if n.name.startswith(failing or "Removed: ")]
+        if failed and not [n for n in said if "Still there: VST (the system did not allow it)" in n]:
+            raise Failure("the report says %r" % said)
     elif step == "removed":
         left = 1 if failing and state["removals"] == 0 else 0
         state["removals"] += 1

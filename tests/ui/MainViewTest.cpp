@@ -226,8 +226,8 @@ TEST(MainView, EntriesALimitLeftOutAreCountedInANoticeOnceTheWindowIsUp)
     QTRY_COMPARE(f.alerts->asked.size(), std::size_t{1});
     const Alert& notice = f.alerts->asked.front();
     EXPECT_EQ(notice.messageText, "Not every plug-in is listed");
-    EXPECT_TRUE(notice.informativeText.startsWith("2 entries of " + QString::fromStdString(f.folders.vst.string()) +
-                                                  " are not listed"))
+    EXPECT_TRUE(notice.informativeText.startsWith("Entries of " + QString::fromStdString(f.folders.vst.string()) +
+                                                  " that are not listed: 2."))
         << notice.informativeText.toStdString();
 }
 
@@ -287,7 +287,10 @@ TEST(MainView, AlertCancelChangesNothingAndOkRemoves)
     QTest::mouseClick(f.row(2)->tickBox(), Qt::LeftButton);
     f.alerts->answer = kAlertSecondButtonReturn;
     QTest::mouseClick(f.removeButton(), Qt::LeftButton);
-    EXPECT_EQ(f.alerts->asked.back().messageText, "Deleting 2 Products");
+    ASSERT_EQ(f.alerts->asked.size(), 3u) << "the confirmation, then what became of the removal";
+    EXPECT_EQ(f.alerts->asked[1].messageText, "Deleting 2 Products");
+    EXPECT_EQ(f.alerts->asked[2].messageText, "The plug-ins were removed");
+    EXPECT_EQ(f.alerts->asked[2].informativeText, "Removed: A, C.");
     ASSERT_EQ(f.removals.size(), 1u);
     EXPECT_EQ(f.removals[0],
               (std::vector<std::string>{(f.folders.vst / "A.vst").string(), (f.folders.vst / "C.vst").string()}));
@@ -361,14 +364,23 @@ TEST_P(RealAlert, AnsweredAsAPersonWould)
     f.window.show();
     QTest::mouseClick(f.row(0)->tickBox(), Qt::LeftButton);
     QString text;
+    QString told;
     answerNextAlert([&, answer = c.answer](AlertDialog* box) {
         text =
             box->findChild<QLabel*>("alertMessage")->text() + "|" + box->findChild<QLabel*>("alertInformative")->text();
+        if (c.removes) {
+            // What became of the removal, closed at once with Return.
+            answerNextAlert([&](AlertDialog* report) {
+                told = report->findChild<QLabel*>("alertMessage")->text();
+                QTest::keyClick(report, Qt::Key_Return);
+            });
+        }
         answer(box);
     });
     QTest::mouseClick(f.removeButton(), Qt::LeftButton);
     EXPECT_EQ(text, "Deleting 1 Products|This action will remove 1 Quorvane plug-ins from your computer.");
     EXPECT_EQ(f.removals.size(), c.removes ? 1u : 0u);
+    EXPECT_EQ(told, c.removes ? "The plug-ins were removed" : "");
     EXPECT_EQ(f.view->products().getProductCount(), c.removes ? 1 : 2);
     EXPECT_EQ(f.row(0)->getSelectedState(), !c.removes);
 }

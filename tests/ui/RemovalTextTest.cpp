@@ -21,6 +21,7 @@ struct TextCase {
     std::string path;  // the product's bundle, as found
     QString nameLine;  // how the name is written
     QString pathLine;  // how the path is written
+    QString kind;      // what the report calls the bundle: its format, or its name as written
 };
 
 const TextCase kCases[] = {
@@ -28,24 +29,28 @@ const TextCase kCases[] = {
      "Echo",
      kComponents + "Echo.component",
      "Echo",
-     QString::fromStdString(kComponents + "Echo.component")},
+     QString::fromStdString(kComponents + "Echo.component"),
+     "Audio Unit"},
     {"A newline and a forged kept line in the name",
      "Echo\n    kept: " + kComponents + "Echo.component (another maker's component)",
      kComponents + "Echo.component",
      QString::fromStdString("Echo\\u000A    kept: " + kComponents + "Echo.component (another maker's component)"),
-     QString::fromStdString(kComponents + "Echo.component")},
+     QString::fromStdString(kComponents + "Echo.component"),
+     "Audio Unit"},
     {"A right-to-left override in the name and the path",
      "\xE2\x80\xAE"
      "ohcE",
      kComponents + "\xE2\x80\xAE"
                    "tnenopmoc.ohcE",
      "\\u202EohcE",
-     QString::fromStdString(kComponents + "\\u202Etnenopmoc.ohcE")},
+     QString::fromStdString(kComponents + "\\u202Etnenopmoc.ohcE"),
+     "\\u202Etnenopmoc.ohcE"},
     {"A carriage return and a tab in a path",
      "Tape",
      kComponents + "Ta\rpe\t.component",
      "Tape",
-     QString::fromStdString(kComponents + "Ta\\u000Dpe\\u0009.component")},
+     QString::fromStdString(kComponents + "Ta\\u000Dpe\\u0009.component"),
+     "Audio Unit"},
 };
 
 class RemovalTextLines : public ::testing::TestWithParam<TextCase> {};
@@ -82,11 +87,11 @@ TEST_P(RemovalTextLines, TheReportGivesEachPathThatRemainsOneLine)
     outcome.paths = {{c.path, PathOutcome::Kind::Failed, said, {}}};
     const std::optional<Alert> report = removalReport(plan, outcome);
     ASSERT_TRUE(report);
-    const QString line = c.pathLine + ": Operation\\u000Anot permitted";
-    const QString heading = "Still on disk, though their products are not listed:";
-    EXPECT_EQ(report->detailedText, heading + "\n" + line);
-    EXPECT_EQ(report->informativeText, heading + "\n" + line) << "the heading, then one line for the path";
+    EXPECT_EQ(report->detailedText, c.nameLine + "\n    " + c.pathLine + ": Operation\\u000Anot permitted");
+    EXPECT_EQ(report->informativeText, c.nameLine + "\n    Still there: " + c.kind + " (Operation\\u000Anot permitted)")
+        << "the name, then one line for what stayed";
     EXPECT_FALSE(report->informativeText.contains(QChar(0x202E)));
+    EXPECT_FALSE(report->messageText.contains(QChar(0x202E)));
 }
 
 // The system log's line for what remains takes the rows' escapes too: a newline in a bundle's name

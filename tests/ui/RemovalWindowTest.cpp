@@ -93,7 +93,12 @@ TEST(RemovalWindow, TheDetailsListExactlyWhatTheScriptReceives)
     EXPECT_EQ(detailedPaths(confirmation), v.received.front());
     EXPECT_EQ(v.received.front().size(), 4u);
     EXPECT_TRUE(confirmation.detailedText.contains("Ghost\n    no bundle found"));
-    EXPECT_EQ(v.alerts->asked.size(), 1u) << "a full success says nothing more";
+    ASSERT_EQ(v.alerts->asked.size(), 2u) << "a full success says so";
+    const Alert& done = v.alerts->asked.back();
+    EXPECT_EQ(done.messageText, "The plug-ins were removed");
+    EXPECT_EQ(done.informativeText, "Removed: Echo, Tape.\nNot found, so no longer listed: Ghost.");
+    EXPECT_EQ(done.buttons, QStringList{"OK"}) << "closed at once, with Return or Escape";
+    EXPECT_FALSE(done.cautionIcon);
     EXPECT_EQ(v.listed(), QStringList{"Keep"});
     EXPECT_EQ(v.counter(), "1 Installed Products Found");
 }
@@ -181,17 +186,25 @@ TEST(RemovalWindow, WhatWillNotGoIsNamedWithWhetherItsProductIsListedAgain)
     EXPECT_TRUE(std::filesystem::exists(back / "Contents/Info.plist"));
     ASSERT_EQ(v.alerts->asked.size(), 2u) << "the window says what remains";
     const Alert& report = v.alerts->asked.back();
-    EXPECT_EQ(report.messageText, "3 bundles were not removed");
+    EXPECT_EQ(report.messageText, "3 products were not removed completely");
     EXPECT_EQ(report.buttons, QStringList{"OK"});
-    const QStringList lines = report.informativeText.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 5) << report.informativeText.toStdString();
+    // Product by product, in the plan's order: what went, what stayed and why, in plain words.
+    EXPECT_EQ(report.informativeText.toStdString(),
+              "Back\n"
+              "    Still there: VST (a file inside is locked)\n"
+              "    It is listed again.\n"
+              "Echo\n"
+              "    Removed: VST\n"
+              "    Still there: Audio Unit (a file inside is locked)\n"
+              "Stuck\n"
+              "    Still there: VST (a file inside is locked)\n"
+              "    It is listed again.");
+    // The system's own account in the details.
     const auto path = [](const std::filesystem::path& p) { return QString::fromStdString(p.string()); };
-    EXPECT_EQ(lines[0], "Still on disk, and their products are listed again:");
-    EXPECT_TRUE(lines.mid(1, 2).contains(path(stuck) + ": Operation not permitted (locked: `chattr -i` unlocks it)"))
-        << report.informativeText.toStdString();
-    EXPECT_EQ(lines.mid(1, 2).filter(path(back) + ": ").size(), 1) << report.informativeText.toStdString();
-    EXPECT_EQ(lines[3], "Still on disk, though their products are not listed:");
-    EXPECT_TRUE(lines[4].startsWith(path(component) + ": ")) << report.informativeText.toStdString();
+    EXPECT_TRUE(
+        report.detailedText.contains(path(stuck) + ": Operation not permitted (locked: `chattr -i` unlocks it)"))
+        << report.detailedText.toStdString();
+    EXPECT_TRUE(report.detailedText.contains("    " + path(component) + ": ")) << report.detailedText.toStdString();
 }
 
 // Runs for real only in a private mount namespace (ctest starts it in one as root; see
@@ -212,8 +225,10 @@ TEST(RemovalWindow, ABundleUnderAReadOnlyMountComesBackAndIsNamed)
     v.removeTicked();
     runProgram({"/usr/bin/umount", stuck});
     ASSERT_EQ(v.alerts->asked.size(), 2u);
-    EXPECT_TRUE(v.alerts->asked.back().informativeText.contains(QString::fromStdString(stuck)))
+    EXPECT_TRUE(v.alerts->asked.back().informativeText.startsWith("Stuck\n    Still there: VST ("))
         << v.alerts->asked.back().informativeText.toStdString();
+    EXPECT_TRUE(v.alerts->asked.back().detailedText.contains(QString::fromStdString(stuck)))
+        << v.alerts->asked.back().detailedText.toStdString();
     EXPECT_EQ(v.listed(), QStringList{"Stuck"});
     EXPECT_TRUE(std::filesystem::exists(v.t.f.vst / "Stuck.vst/Contents/Info.plist"));
 }
@@ -232,9 +247,13 @@ TEST(RemovalWindow, OfTwoBundlesWithOneNameTheOneLeftIsListedAgain)
     const std::string other = (v.t.f.vst / rawListing(v.t.f.vst).front()).string();
     ASSERT_FALSE(v.alerts->asked.empty());
     const Alert& report = v.alerts->asked.back();
-    EXPECT_EQ(report.messageText, "Another bundle of the same name remains");
-    EXPECT_EQ(report.informativeText,
-              "Listed again, because another bundle of the same name remains:\nSame: " + QString::fromStdString(other));
+    EXPECT_EQ(report.messageText, "Same was not removed completely");
+    EXPECT_EQ(report.informativeText.toStdString(),
+              "Same\n"
+              "    Removed: VST\n"
+              "    Another VST plug-in of this name is still installed, so it is listed again.\n"
+              "    It is listed again.");
+    EXPECT_TRUE(report.detailedText.contains("another bundle of the same name: " + QString::fromStdString(other)));
     v.tick("Same");
     v.removeTicked();
     EXPECT_TRUE(v.listed().isEmpty());
@@ -286,21 +305,28 @@ TEST(RemovalWindow, AnEmptyPlanAsksForNoRightsAndStartsNothing)
     v.removeTicked();
     EXPECT_TRUE(v.received.empty());
     EXPECT_TRUE(v.listed().isEmpty()) << "what is listed is what is on disk";
-    EXPECT_EQ(v.alerts->asked.size(), 1u);
+    ASSERT_EQ(v.alerts->asked.size(), 2u);
+    EXPECT_EQ(v.alerts->asked.back().messageText, "Nothing was removed");
 }
 
 struct NotStartedCase {
     const char* title;
     RemovalOutcome outcome;
     bool told;
+    QString said;
 };
 
 const NotStartedCase kNotStartedCases[] = {
-    {"No pkexec", RemovalOutcome::notStarted(RemovalStart::Kind::Unavailable, "pkexec is not installed."), true},
+    {"No pkexec",
+     RemovalOutcome::notStarted(RemovalStart::Kind::Unavailable, "pkexec is not installed."),
+     true,
+     "The removal could not be started. Nothing was removed."},
     {"Not authorized",
      RemovalOutcome::notStarted(RemovalStart::Kind::NotAuthorized, "No authentication agent found."),
-     true},
-    {"Dismissed by the user", RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed), false},
+     true,
+     "The administrator's permission was not given: the password was not accepted, or no password dialog could be "
+     "shown. Nothing was removed."},
+    {"Dismissed by the user", RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed), false, {}},
 };
 
 class NotStarted : public ::testing::TestWithParam<NotStartedCase> {};
@@ -314,7 +340,10 @@ TEST_P(NotStarted, SaysWhyUnlessTheUserDismissedIt)
     v.removeTicked();
     ASSERT_EQ(v.alerts->asked.size(), c.told ? 2u : 1u);
     if (c.told) {
-        EXPECT_EQ(v.alerts->asked.back().informativeText.toStdString(), c.outcome.start.problem);
+        const Alert& report = v.alerts->asked.back();
+        EXPECT_EQ(report.messageText, "The plug-ins were not removed");
+        EXPECT_EQ(report.informativeText, c.said) << "in plain words";
+        EXPECT_EQ(report.detailedText.toStdString(), c.outcome.start.problem) << "the system's own in the details";
     }
     EXPECT_EQ(v.listed(), QStringList{"Echo"});
     EXPECT_TRUE(v.products().productFor("Echo")->getSelectedState()) << "the tick stays";
@@ -345,7 +374,8 @@ TEST(RemovalWindow, TheDetailsNameAnotherMakersComponentAsKept)
             << details.toStdString();
         EXPECT_TRUE(std::filesystem::exists(path));
     }
-    EXPECT_EQ(v.alerts->asked.size(), 1u) << "kept on purpose is no failure";
+    ASSERT_EQ(v.alerts->asked.size(), 2u);
+    EXPECT_EQ(v.alerts->asked.back().messageText, "The plug-ins were removed") << "kept on purpose is no failure";
 }
 
 TEST(RemovalWindow, AVstFolderThatIsNotSafeListsNothingAndTheWindowSaysWhy)
