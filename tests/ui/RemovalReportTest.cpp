@@ -78,7 +78,7 @@ const ReportCase kCases[] = {
      PathOutcome::Kind::Failed,
      cause(reason::kEndless, "ENOTEMPTY"),
      "another program kept adding files to it",
-     "entries kept appearing in it faster than they could be deleted: Directory not empty"},
+     "entries kept appearing in it faster than they could be deleted"},
     {"An error nobody names",
      PathOutcome::Kind::Failed,
      cause("", "ENOLINK"),
