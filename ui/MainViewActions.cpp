@@ -63,6 +63,8 @@ void RemoveQuorvane::removeSelected()
             return;  // the application is quitting; the removal goes on by itself
         if (const std::optional<Alert> report = removalReport(plan, outcome))
             alertRunner().runModal(*report, this);
+        else if (const std::optional<Alert> done = removalDone(plan, outcome))
+            alertRunner().runModal(*done, this);
         if (closeAsked_ && ourWindow)
             ourWindow->close();
     }

@@ -452,21 +452,8 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
 
     if (plan.products.empty() && earlier.isEmpty())
         return std::nullopt;  // nothing asked for, nothing left: the caller says what it did
-    if (notRemoved == 0 && earlier.isEmpty()) {
-        // All went: said in a short message, no warning, closed with Return or Escape.
-        Alert a;
-        a.buttons = {tr("OK")};
-        if (plan.empty()) {
-            a.messageText = tr("Nothing was removed");
-            a.informativeText = tr("No plug-in of these products was found on this computer.");
-            return a;
-        }
-        a.messageText = tr("The plug-ins were removed");
-        a.informativeText = tr("Removed: %1.").arg(namesOf(gone));
-        if (!notFound.isEmpty())
-            a.informativeText += QLatin1Char('\n') + tr("Not found, so no longer listed: %1.").arg(namesOf(notFound));
-        return a;
-    }
+    if (notRemoved == 0 && earlier.isEmpty())
+        return std::nullopt;  // everything asked for went: removalDone says so
     if (shownProducts > kProductsInSummary)
         summary << tr("and %1 more products (see the details).").arg(shownProducts - kProductsInSummary);
     if (!gone.isEmpty())
@@ -483,6 +470,30 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
                                               : tr("%1 products were not removed completely").arg(notRemoved);
     Alert a = notice(message, summary.join(QLatin1Char('\n')));
     a.detailedText = details.join(QLatin1Char('\n'));
+    return a;
+}
+
+std::optional<Alert> removalDone(const RemovalPlan& plan, const RemovalOutcome& outcome)
+{
+    if (!outcome.started() && outcome.start.kind != RemovalStart::Kind::NothingToDo)
+        return std::nullopt;
+    if (plan.products.empty() || removalReport(plan, outcome))
+        return std::nullopt;
+    QStringList gone, notFound;
+    for (const ProductReport& report : reportsOf(plan, whatRemains(plan, outcome, entryExists)))
+        (report.went.isEmpty() ? notFound : gone) << shown(report.name);
+    // All went: said in a short message, no warning, closed with Return or Escape.
+    Alert a;
+    a.buttons = {tr("OK")};
+    if (gone.isEmpty()) {
+        a.messageText = tr("Nothing was removed");
+        a.informativeText = tr("No plug-in of these products was found on this computer.");
+        return a;
+    }
+    a.messageText = tr("The plug-ins were removed");
+    a.informativeText = tr("Removed: %1.").arg(namesOf(gone));
+    if (!notFound.isEmpty())
+        a.informativeText += QLatin1Char('\n') + tr("Not found, so no longer listed: %1.").arg(namesOf(notFound));
     return a;
 }
 

@@ -24,8 +24,13 @@ QString describePlan(const RemovalPlan& plan);
 QString causeText(const Cause& cause, bool earlier = false);
 
 // What the window says once a removal is over, when it did not do all it was asked: each path that
-// remains and why, or why it could not start. None after a full success or the user's own dismissal.
+// remains and why, product by product, or why it could not start. None after a full success or the
+// user's own dismissal.
 std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome& outcome);
+
+// What the window says once a removal did everything it was asked (or found nothing to remove): a
+// short word, closed at once. None when there is a report to give instead, or nothing was asked.
+std::optional<Alert> removalDone(const RemovalPlan& plan, const RemovalOutcome& outcome);
 
 // The system log's lines for what a removal left: "Not removed: PATH (WHY)", one a path, written with
 // the rows' escapes, so that no name can forge a line of its own.

@@ -400,7 +400,7 @@ TEST(AsRoot, ABundleTheSystemWillNotLetGoIsNamedWithWhyAndTheStatusSaysSomeRemai
         EXPECT_FALSE(std::filesystem::exists(cli.folders().vst / "Echo.vst"));
         if (!json) {
             EXPECT_NE(r.out.find("Not removed: " + stuck.string() + " ("), std::string::npos) << r.out;
-            EXPECT_NE(r.out.find("1 bundle was not removed:\n"), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("Stuck was not removed completely:\n"), std::string::npos) << r.out;
             continue;
         }
         ASSERT_TRUE(admittedBySchema(r.out));

@@ -128,7 +128,8 @@ RemovalPlan planOf(int products)
 TEST(RemovalReport, AFullSuccessSaysSoInAShortWord)
 {
     const RemovalPlan plan = planOf(2);
-    const std::optional<Alert> report = removalReport(plan, RemovalOutcome::allRemoved(plan.paths));
+    EXPECT_FALSE(removalReport(plan, RemovalOutcome::allRemoved(plan.paths))) << "no report to give";
+    const std::optional<Alert> report = removalDone(plan, RemovalOutcome::allRemoved(plan.paths));
     ASSERT_TRUE(report);
     EXPECT_EQ(report->messageText, "The plug-ins were removed");
     EXPECT_EQ(report->informativeText, "Removed: P0, P1.");
