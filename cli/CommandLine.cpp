@@ -82,6 +82,17 @@ QString alertText(const Alert& a)
     return a.informativeText.isEmpty() ? a.messageText : a.messageText + QStringLiteral(": ") + a.informativeText;
 }
 
+// The window's notice of an interrupted removal's leftovers, with the command line's way to finish them
+// in place of the window's button.
+Alert interruptedNotice(std::size_t waiting)
+{
+    Alert a = interruptedRemovalNotice(waiting);
+    a.informativeText = Words::tr("Plug-in bundles it was removing that still wait in a hidden folder: %1. The next "
+                                  "removal finishes them; --remove-all finishes them even when nothing is listed.")
+                            .arg(waiting);
+    return a;
+}
+
 // What the window says when it starts, said on standard error: a folder it does not list, entries a
 // limit left out, bundles an interrupted removal left.
 QJsonArray sayNotices(Speaker& say, const Catalog& catalog, const PluginFolders& folders)
@@ -99,7 +110,7 @@ QJsonArray sayNotices(Speaker& say, const Catalog& catalog, const PluginFolders&
     if (catalog.leftOut > 0)
         notice("left-out", leftOutNotice(vst, catalog.leftOut));
     if (const std::size_t waiting = bundlesLeftByInterruptedRemovals(folders))
-        notice("interrupted-removal", interruptedRemovalNotice(waiting));
+        notice("interrupted-removal", interruptedNotice(waiting));
     return notices;
 }
 
@@ -248,12 +259,14 @@ int reportOutcome(Speaker& say, const Command& c, const RemovalPlan& plan, const
     for (const Remaining& r : left) {
         if (c.json)
             remains.append(json::remaining(r));
-        asked = asked || !r.earlier;
+        asked = asked || !r.earlier || plan.finishesInterrupted;
     }
     if (const std::optional<Alert> report = removalReport(plan, outcome)) {
         say.line(report->messageText + QLatin1Char(':'));
         for (const QString& line : report->detailedText.split(QLatin1Char('\n')))
             say.line(line);
+    } else if (plan.finishesInterrupted) {
+        say.line(alertText(interruptedRemovalFinished(outcome)));
     } else {
         say.line(entries.size() == 1 ? Words::tr("Removed 1 product.")
                                      : Words::tr("Removed %1 products.").arg(entries.size()));
@@ -277,7 +290,10 @@ int remove(const Command& c, const CommandLineServices& s)
     QJsonArray notices = sayNotices(say, catalog, s.folders);
     std::vector<std::string> unmatched;
     const std::vector<CatalogProduct> chosen = chosenProducts(c, std::move(catalog.products), unmatched);
-    if (!unmatched.empty() || chosen.empty()) {
+    // With nothing listed, --remove-all finishes what an interrupted removal left, as the window's notice does.
+    const bool finishOnly =
+        c.action == Command::Action::RemoveAll && chosen.empty() && bundlesLeftByInterruptedRemovals(s.folders) > 0;
+    if (!finishOnly && (!unmatched.empty() || chosen.empty())) {
         QJsonArray names;
         for (const std::string& name : unmatched) {
             say.message(Words::tr("No installed product is named \"%1\".").arg(shownText(name)));
@@ -298,7 +314,8 @@ int remove(const Command& c, const CommandLineServices& s)
         return code(ExitStatus::NoMatch);
     }
 
-    const RemovalPlan plan = planProducts(chosen, s.folders);
+    RemovalPlan plan = planProducts(chosen, s.folders);
+    plan.finishesInterrupted = finishOnly;
     const std::vector<ProductEntry> entries = productEntries(chosen, plan, s.folders, true);
     // The document is made only for --json: for thousands of products it is no small part of the work.
     QJsonObject o;
@@ -306,13 +323,15 @@ int remove(const Command& c, const CommandLineServices& s)
         o = planObject(entries, plan, c.dryRun);
         o.insert(QStringLiteral("notices"), notices);
     }
-    for (const QString& line : describePlan(plan).split(QLatin1Char('\n')))
-        say.line(line);
-    const std::size_t bundles = plan.bundleCount();
-    say.line(Words::tr("%1 of %2, %3 on disk.")
-                 .arg(bundles == 1 ? Words::tr("1 bundle") : Words::tr("%1 bundles").arg(bundles),
-                      entries.size() == 1 ? Words::tr("1 product") : Words::tr("%1 products").arg(entries.size()),
-                      sizeText(totalSize(entries))));
+    if (!finishOnly) {
+        for (const QString& line : describePlan(plan).split(QLatin1Char('\n')))
+            say.line(line);
+        const std::size_t bundles = plan.bundleCount();
+        say.line(Words::tr("%1 of %2, %3 on disk.")
+                     .arg(bundles == 1 ? Words::tr("1 bundle") : Words::tr("%1 bundles").arg(bundles),
+                          entries.size() == 1 ? Words::tr("1 product") : Words::tr("%1 products").arg(entries.size()),
+                          sizeText(totalSize(entries))));
+    }
 
     if (c.dryRun) {
         const ExitStatus status = anyKeptForSafety(plan) ? ExitStatus::Remains : ExitStatus::Done;
@@ -320,7 +339,7 @@ int remove(const Command& c, const CommandLineServices& s)
         say.document("remove", status, o);
         return code(status);
     }
-    if (!plan.empty() && !c.yes) {
+    if ((!plan.empty() || finishOnly) && !c.yes) {
         const auto refuse = [&](ExitStatus status, const QString& message) {
             say.message(message);
             o.insert(QStringLiteral("error"), json::error("not-confirmed", message));
@@ -333,8 +352,9 @@ int remove(const Command& c, const CommandLineServices& s)
         const auto going =
             std::count_if(entries.begin(), entries.end(), [](const ProductEntry& e) { return !e.bundles.empty(); });
         const QString question =
-            Words::tr("This action will remove %1 Quorvane plug-ins from your computer.").arg(going) +
-            QLatin1Char(' ') + Words::tr("Remove them? [y/N] ");
+            finishOnly ? Words::tr("Finish the interrupted removal, deleting the bundles it left? [y/N] ")
+                       : Words::tr("This action will remove %1 Quorvane plug-ins from your computer.").arg(going) +
+                             QLatin1Char(' ') + Words::tr("Remove them? [y/N] ");
         say.out.flush();
         if (!confirmed(say.err, question))
             return refuse(ExitStatus::NotStarted, Words::tr("Nothing was removed."));
@@ -363,6 +383,7 @@ int remove(const Command& c, const CommandLineServices& s)
             toldToWait = true;
         });
     };
+    watch.began = [&] { progress.redraw(); };
     watch.settled = [&](const PathOutcome& p) {
         say.line(settledLine(p), false);
         const std::string* product = nameOf(p.path);

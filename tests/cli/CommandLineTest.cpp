@@ -240,6 +240,36 @@ TEST(CommandLine, AFolderThatIsNotSafeToWorkInIsNamedWithWhyAndNothingInItIsList
     EXPECT_EQ(text.out, "No Installed Products Found\n");
 }
 
+TEST(CommandLine, WithNothingListedRemovingAllFinishesWhatAnInterruptedRemovalLeft)
+{
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "with --json" : "as text");
+        TempTree tree;
+        Cli cli(tree);
+        const auto staging = cli.folders().vst / ".removeProduct-staging.a1";
+        writeBundle(staging / "Echo.vst", "Echo Chamber", "1.0");
+        const CliResult listed = cli.run({"--list"});
+        EXPECT_NE(listed.err.find("An earlier removal was interrupted"), std::string::npos) << listed.err;
+        EXPECT_NE(listed.err.find("--remove-all finishes them even when nothing is listed"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::exists(staging)) << "a listing finishes nothing";
+
+        std::vector<std::string> args{"--remove-all", "--yes"};
+        if (json)
+            args.push_back("--json");
+        const CliResult r = cli.run(args);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_FALSE(std::filesystem::exists(staging / "Echo.vst"));
+        if (json) {
+            ASSERT_TRUE(admittedBySchema(r.out));
+            const QJsonArray earlier = jsonOf(r.out).value("earlier").toArray();
+            ASSERT_EQ(earlier.size(), 1);
+            EXPECT_EQ(earlier[0].toObject().value("result").toString(), "removed");
+        } else {
+            EXPECT_NE(r.out.find("The interrupted removal is finished"), std::string::npos) << r.out;
+        }
+    }
+}
+
 TEST(CommandLine, NamesAreShownAsTheWindowShowsThemAndMatchedByTheirExactBytes)
 {
     TempTree tree;
