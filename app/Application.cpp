@@ -6,6 +6,7 @@
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
 #include "ui/RemovalProgress.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -34,6 +35,7 @@ MainViewServices systemServices()
 int applicationMain(int argc, char** argv, const std::function<MainViewServices()>& services)
 {
     QApplication app(argc, argv);
+    installTranslations(app);
     // Reading the installed fonts takes a while (fontconfig parses its whole configuration): it is
     // done meanwhile, while the window is made, and the first text waits for it if it comes sooner.
     const std::jthread fonts([] { QFontDatabase::families(); });

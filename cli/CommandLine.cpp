@@ -16,6 +16,7 @@
 #include "install/ResourceFolder.h"
 #include "install/StagingFolders.h"
 #include "ui/RemovalText.h"
+#include "ui/Translations.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -28,7 +29,6 @@
 namespace rq {
 namespace {
 
-using Words = CommandLineWords;
 
 std::string bytes(const QString& text) { return text.toStdString(); }
 
@@ -87,7 +87,7 @@ QString alertText(const Alert& a)
 Alert interruptedNotice(std::size_t waiting)
 {
     Alert a = interruptedRemovalNotice(waiting);
-    a.informativeText = Words::tr("Plug-in bundles it was removing that still wait in a hidden folder: %1. The next "
+    a.informativeText = CommandLineWords::tr("Plug-in bundles it was removing that still wait in a hidden folder: %1. The next "
                                   "removal finishes them; --remove-all finishes them even when nothing is listed.")
                             .arg(waiting);
     return a;
@@ -114,7 +114,7 @@ QJsonArray sayNotices(Speaker& say, const Catalog& catalog, const PluginFolders&
     return notices;
 }
 
-QString noProducts() { return Words::tr("No Installed Products Found"); }
+QString noProducts() { return CommandLineWords::tr("No Installed Products Found"); }
 
 int list(const Command& c, const CommandLineServices& s)
 {
@@ -141,7 +141,7 @@ int list(const Command& c, const CommandLineServices& s)
     for (const ProductEntry& e : entries)
         for (const QString& line : listedLines(e))
             say.line(line);
-    say.line(entries.empty() ? noProducts() : Words::tr("%1 Installed Products Found").arg(entries.size()));
+    say.line(entries.empty() ? noProducts() : CommandLineWords::tr("%1 Installed Products Found").arg(entries.size()));
     return code(ExitStatus::Done);
 }
 
@@ -149,7 +149,7 @@ int held(const Command& c)
 {
     Speaker say(c.json);
     // Every removal deletes what it takes: none holds anything to put back.
-    say.line(Words::tr("No removal is held."));
+    say.line(CommandLineWords::tr("No removal is held."));
     QJsonObject o;
     o.insert(QStringLiteral("held"), QJsonArray());
     say.document("held", ExitStatus::Done, o);
@@ -159,7 +159,7 @@ int held(const Command& c)
 int notHeld(const Command& c)
 {
     Speaker say(c.json);
-    const QString message = Words::tr("No removal is held as \"%1\"; nothing was changed.").arg(shownText(c.heldId));
+    const QString message = CommandLineWords::tr("No removal is held as \"%1\"; nothing was changed.").arg(shownText(c.heldId));
     say.message(message);
     QJsonObject o;
     o.insert(QStringLiteral("error"), json::error("not-held", message));
@@ -225,7 +225,7 @@ QString notStartedText(const RemovalOutcome& outcome, const RemovalPlan& plan)
 {
     if (const std::optional<Alert> report = removalReport(plan, outcome); report && outcome.startProblem())
         return alertText(*report);
-    return Words::tr("The plug-ins were not removed: the administrator's password was not given.");
+    return CommandLineWords::tr("The plug-ins were not removed: the administrator's password was not given.");
 }
 
 // What became of the removal, once it is over: every path not reported as it settled, what an
@@ -268,8 +268,8 @@ int reportOutcome(Speaker& say, const Command& c, const RemovalPlan& plan, const
     } else if (plan.finishesInterrupted) {
         say.line(alertText(interruptedRemovalFinished(outcome)));
     } else {
-        say.line(entries.size() == 1 ? Words::tr("Removed 1 product.")
-                                     : Words::tr("Removed %1 products.").arg(entries.size()));
+        say.line(entries.size() == 1 ? CommandLineWords::tr("Removed 1 product.")
+                                     : CommandLineWords::tr("Removed %1 products.").arg(entries.size()));
     }
     o.insert(QStringLiteral("paths"), paths);
     o.insert(QStringLiteral("earlier"), earlier);
@@ -279,7 +279,7 @@ int reportOutcome(Speaker& say, const Command& c, const RemovalPlan& plan, const
     say.document("remove", status, o);
     say.out.flush();
     if (say.out.closed())
-        say.message(Words::tr("Standard output was closed; the removal went on to its end."));
+        say.message(CommandLineWords::tr("Standard output was closed; the removal went on to its end."));
     return code(status);
 }
 
@@ -296,14 +296,14 @@ int remove(const Command& c, const CommandLineServices& s)
     if (!finishOnly && (!unmatched.empty() || chosen.empty())) {
         QJsonArray names;
         for (const std::string& name : unmatched) {
-            say.message(Words::tr("No installed product is named \"%1\".").arg(shownText(name)));
+            say.message(CommandLineWords::tr("No installed product is named \"%1\".").arg(shownText(name)));
             QJsonObject n;
             json::putText(n, QStringLiteral("name"), name);
             names.append(n);
         }
         const QString message = chosen.empty() && unmatched.empty()
-                                    ? noProducts() + QStringLiteral(": ") + Words::tr("nothing was removed.")
-                                    : Words::tr("Nothing was removed.");
+                                    ? noProducts() + QStringLiteral(": ") + CommandLineWords::tr("nothing was removed.")
+                                    : CommandLineWords::tr("Nothing was removed.");
         say.message(message);
         QJsonObject e = json::error("no-match", message);
         e.insert(QStringLiteral("names"), names);
@@ -327,15 +327,15 @@ int remove(const Command& c, const CommandLineServices& s)
         for (const QString& line : describePlan(plan).split(QLatin1Char('\n')))
             say.line(line);
         const std::size_t bundles = plan.bundleCount();
-        say.line(Words::tr("%1 of %2, %3 on disk.")
-                     .arg(bundles == 1 ? Words::tr("1 bundle") : Words::tr("%1 bundles").arg(bundles),
-                          entries.size() == 1 ? Words::tr("1 product") : Words::tr("%1 products").arg(entries.size()),
+        say.line(CommandLineWords::tr("%1 of %2, %3 on disk.")
+                     .arg(bundles == 1 ? CommandLineWords::tr("1 bundle") : CommandLineWords::tr("%1 bundles").arg(bundles),
+                          entries.size() == 1 ? CommandLineWords::tr("1 product") : CommandLineWords::tr("%1 products").arg(entries.size()),
                           sizeText(totalSize(entries))));
     }
 
     if (c.dryRun) {
         const ExitStatus status = anyKeptForSafety(plan) ? ExitStatus::Remains : ExitStatus::Done;
-        say.line(Words::tr("Dry run: nothing was changed."));
+        say.line(CommandLineWords::tr("Dry run: nothing was changed."));
         say.document("remove", status, o);
         return code(status);
     }
@@ -348,16 +348,16 @@ int remove(const Command& c, const CommandLineServices& s)
         };
         if (!canAsk(say.err))
             return refuse(ExitStatus::Usage,
-                          Words::tr("Nothing was removed: without a terminal to ask on, a removal needs --yes."));
+                          CommandLineWords::tr("Nothing was removed: without a terminal to ask on, a removal needs --yes."));
         const auto going =
             std::count_if(entries.begin(), entries.end(), [](const ProductEntry& e) { return !e.bundles.empty(); });
         const QString question =
-            finishOnly ? Words::tr("Finish the interrupted removal, deleting the bundles it left? [y/N] ")
-                       : Words::tr("This action will remove %1 Quorvane plug-ins from your computer.").arg(going) +
-                             QLatin1Char(' ') + Words::tr("Remove them? [y/N] ");
+            finishOnly ? CommandLineWords::tr("Finish the interrupted removal, deleting the bundles it left? [y/N] ")
+                       : CommandLineWords::tr("This action will remove %1 Quorvane plug-ins from your computer.").arg(going) +
+                             QLatin1Char(' ') + CommandLineWords::tr("Remove them? [y/N] ");
         say.out.flush();
         if (!confirmed(say.err, question))
-            return refuse(ExitStatus::NotStarted, Words::tr("Nothing was removed."));
+            return refuse(ExitStatus::NotStarted, CommandLineWords::tr("Nothing was removed."));
     }
 
     // From here on the removal runs to its end, and the program stays to report it.
@@ -379,7 +379,7 @@ int remove(const Command& c, const CommandLineServices& s)
         say.out.flush();
         return RemovalHold::waitFor(fd, [&] {
             if (!toldToWait)
-                say.message(Words::tr("The removal goes on to its end; it cannot be stopped."));
+                say.message(CommandLineWords::tr("The removal goes on to its end; it cannot be stopped."));
             toldToWait = true;
         });
     };
@@ -395,7 +395,7 @@ int remove(const Command& c, const CommandLineServices& s)
     progress.clear();
     say.progress = nullptr;
     if (RemovalHold::signalled() && !toldToWait)
-        say.message(Words::tr("The removal goes on to its end; it cannot be stopped."));
+        say.message(CommandLineWords::tr("The removal goes on to its end; it cannot be stopped."));
 
     return reportOutcome(say, c, plan, entries, outcome, nameOf, o);
 }
@@ -404,7 +404,7 @@ int usageError(const ParsedCommand& parsed)
 {
     Speaker say(parsed.command.json);
     say.message(parsed.error);
-    say.err.write(bytes(Words::tr("Try 'remove-quorvane --help' for more.")) + "\n");
+    say.err.write(bytes(CommandLineWords::tr("Try 'remove-quorvane --help' for more.")) + "\n");
     QJsonObject o;
     o.insert(QStringLiteral("error"), json::error("usage", parsed.error));
     say.document("usage", ExitStatus::Usage, o);
@@ -418,6 +418,7 @@ int commandLineMain(int argc, char** argv, const std::function<CommandLineServic
     // A reader that goes away is told by the write that fails, never by a signal that ends the program.
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
+    installTranslations(app);
     QCoreApplication::setApplicationName(QStringLiteral("remove-quorvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RQ_VERSION));
     const ParsedCommand parsed = parseCommand(argc, argv);

@@ -14,6 +14,7 @@ set(RQ_DATA_MODE OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(RQ_INSTALL_FOLDERS ${CMAKE_INSTALL_FULL_BINDIR} ${RQ_INSTALLED_HELPERS} ${CMAKE_INSTALL_FULL_DATADIR}/applications
   ${CMAKE_INSTALL_FULL_DATADIR}/icons/hicolor/scalable/apps ${CMAKE_INSTALL_FULL_DATADIR}/metainfo
   ${CMAKE_INSTALL_FULL_MANDIR}/man1 ${RQ_POLKIT_ACTIONS_DIR} ${CMAKE_INSTALL_FULL_DATADIR}/remove-quorvane
+  ${CMAKE_INSTALL_FULL_DATADIR}/remove-quorvane/translations
   ${CMAKE_INSTALL_FULL_DATADIR}/bash-completion/completions)
 install(CODE "
   set(rq_made_folders \"\")
@@ -35,6 +36,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/remove-quorvane.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/${RQ_METAINFO_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_BINARY_DIR}/remove-quorvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The translations, where the program finds them: its data folder's translations/.
+if(RQ_QM_FILES)
+  install(FILES ${RQ_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/remove-quorvane/translations)
+endif()
 # The form of the command line's JSON, for the scripts that read it.
 install(FILES ${CMAKE_SOURCE_DIR}/resources/remove-quorvane.schema.json DESTINATION ${CMAKE_INSTALL_DATADIR}/remove-quorvane)
 # Where bash-completion looks for a command's completion: a file named as the command.

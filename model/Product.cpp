@@ -54,8 +54,8 @@ void Product::makeViews()
     aButton = new QCheckBox(this);
     aButton->setObjectName(QStringLiteral("tickBox"));
     aButton->setGeometry(15, 5, 20, 20);
-    aButton->setText(QStringLiteral("Select"));
-    aButton->setAccessibleName(QStringLiteral("Select %1 for removal").arg(name));
+    aButton->setText(tr("Select"));
+    aButton->setAccessibleName(tr("Select %1 for removal").arg(name));
     aButton->setChecked(isSelected);
     // The row takes the focus, not its box: a reader then hears the product, and Tab and the arrow
     // keys move through the rows by the table, which brings each row into view.
@@ -217,13 +217,13 @@ QString Product::accessibleRowDescription() const
 void Product::mouseEntered()
 {
     setCellBackground(tickBox(), colourFrom(1, 0, 0, 1));
-    applyStyledTitle(aButton, {QStringLiteral("Remove"), colourFrom(1, 1, 1, 1), uiFont(Face::Bold, 20)});
+    applyStyledTitle(aButton, {tr("Remove"), colourFrom(1, 1, 1, 1), uiFont(Face::Bold, 20)});
 }
 
 void Product::mouseExited()
 {
     setCellBackground(tickBox(), amber());
-    applyStyledTitle(aButton, {QStringLiteral("Remove"), colourFrom(0, 0, 0, 1), uiFont(Face::Bold, 20)});
+    applyStyledTitle(aButton, {tr("Remove"), colourFrom(0, 0, 0, 1), uiFont(Face::Bold, 20)});
 }
 
 void Product::select() { makeSelected(isSelected ? 0 : 1); }

@@ -21,7 +21,8 @@ class RemovalText {
     Q_DECLARE_TR_FUNCTIONS(rq::RemovalText)
 };
 
-QString tr(const char* text) { return RemovalText::tr(text); }
+// A text a table holds, marked for translation where it stands.
+QString translated(const char* text) { return RemovalText::tr(text); }
 
 QString text(const std::string& bytes) { return QString::fromStdString(bytes); }
 
@@ -153,7 +154,7 @@ QString shownField(const std::string& value, const Cut& cut)
 {
     if (!cut.any() || cut.at > value.size())
         return shown(value);
-    return shown(value.substr(0, cut.at)) + tr("[... %1 bytes left out ...]").arg(cut.left) +
+    return shown(value.substr(0, cut.at)) + RemovalText::tr("[... %1 bytes left out ...]").arg(cut.left) +
            shown(value.substr(cut.at));
 }
 
@@ -165,11 +166,11 @@ QString errorText(const Cause& cause)
     QString text = description ? QString::fromUtf8(description) : shown(cause.error);
     QString plain;
     if (cause.locked)
-        plain = tr("locked: `chattr -i` unlocks it");
+        plain = RemovalText::tr("locked: `chattr -i` unlocks it");
     for (const ErrorWords& w : kErrorWords)
         if (plain.isEmpty() && w.error == error && w.words)
-            plain = tr(w.words);
-    return plain.isEmpty() ? text : tr("%1 (%2)").arg(text, plain);
+            plain = translated(w.words);
+    return plain.isEmpty() ? text : RemovalText::tr("%1 (%2)").arg(text, plain);
 }
 
 const ReasonWords* reasonOf(const Cause& cause)
@@ -188,7 +189,7 @@ QString reasonText(const Cause& cause)
     const ReasonWords* r = reasonOf(cause);
     if (!r)
         return shown(cause.reason);
-    const QString words = tr(r->words);
+    const QString words = translated(r->words);
     return words.contains(QLatin1String("%1")) ? words.arg(detail) : words;
 }
 
@@ -196,16 +197,16 @@ QString reasonText(const Cause& cause)
 QString plainText(const Cause& cause)
 {
     if (cause.locked)
-        return tr("a file inside is locked");
+        return RemovalText::tr("a file inside is locked");
     if (const ReasonWords* r = cause.reason.empty() ? nullptr : reasonOf(cause))
-        return tr(r->plain);
+        return translated(r->plain);
     const int error = errorNumber(cause.error);
     for (const ErrorWords& w : kErrorWords)
         if (error && w.error == error)
-            return tr(w.plain);
+            return translated(w.plain);
     if (!cause.words.empty() && cause.reason.empty() && cause.error.empty())
         return shown(cause.words);
-    return tr("the system would not let it go");
+    return RemovalText::tr("the system would not let it go");
 }
 
 }  // namespace
@@ -221,24 +222,26 @@ QString causeText(const Cause& cause, bool earlier)
         // folder's is part of what is wrong on the way to it).
         const ReasonWords* r = reasonOf(cause);
         if (!cause.error.empty() && cause.reason != reason::kUnsafeFolder && !(r && r->saysTheError))
-            why = tr("%1: %2").arg(why, errorText(cause));
+            why = RemovalText::tr("%1: %2").arg(why, errorText(cause));
     } else if (!cause.error.empty()) {
         why = errorText(cause);
     }
     if (!cause.entry.empty())
-        why = tr("%1: %2").arg(shownField(cause.entry, cause.entryCut), why);
+        why = RemovalText::tr("%1: %2").arg(shownField(cause.entry, cause.entryCut), why);
     if (cause.partly) {
         if (cause.putBack)
-            why = (earlier ? tr("partly deleted by an earlier removal, and put back in its folder: %1")
-                           : tr("partly deleted, and put back in its folder: %1"))
+            why = (earlier ? RemovalText::tr("partly deleted by an earlier removal, and put back in its folder: %1")
+                           : RemovalText::tr("partly deleted, and put back in its folder: %1"))
                       .arg(why);
         else if (cause.inPlace)
-            why = tr("partly deleted where it stands: %1").arg(why);
+            why = RemovalText::tr("partly deleted where it stands: %1").arg(why);
         else
-            why = (earlier ? tr("partly deleted by an earlier removal: %1") : tr("partly deleted: %1")).arg(why);
+            why = (earlier ? RemovalText::tr("partly deleted by an earlier removal: %1")
+                           : RemovalText::tr("partly deleted: %1"))
+                      .arg(why);
     }
     if (cause.lineCut)
-        why = tr("%1 (the rest of the removal's report on it was cut)").arg(why);
+        why = RemovalText::tr("%1 (the rest of the removal's report on it was cut)").arg(why);
     return why;
 }
 
@@ -255,14 +258,16 @@ QString describePlan(const RemovalPlan& plan)
         lines << shown(product.name);
         if (!product.paths.empty() && !product.userPaths.empty())
             lines << QStringLiteral("    ") +
-                         tr("installed for you and for everyone (hosts load your own copy first); every copy goes:");
+                         RemovalText::tr(
+                             "installed for you and for everyone (hosts load your own copy first); every copy goes:");
         for (const auto* paths : {&product.paths, &product.userPaths})
             for (const std::string& path : *paths)
                 lines << QStringLiteral("    ") + shown(path);
         for (const KeptPath& kept : product.kept)
-            lines << QStringLiteral("    ") + tr("kept: %1 (%2)").arg(shown(kept.path), describeKept(kept));
+            lines << QStringLiteral("    ") +
+                         RemovalText::tr("kept: %1 (%2)").arg(shown(kept.path), describeKept(kept));
         if (product.paths.empty() && product.userPaths.empty() && product.kept.empty())
-            lines << QStringLiteral("    ") + tr("no bundle found");
+            lines << QStringLiteral("    ") + RemovalText::tr("no bundle found");
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -306,14 +311,14 @@ struct ProductReport {
     bool anyLeft = false;
 };
 
-QString joined(const QStringList& parts) { return parts.join(tr(", ")); }
+QString joined(const QStringList& parts) { return parts.join(RemovalText::tr(", ")); }
 
 // Products' names for a sentence, the first few of a long list and how many more.
 QString namesOf(const QStringList& names)
 {
     QStringList shownNames = names.mid(0, kProductsInSummary);
     if (names.size() > kProductsInSummary)
-        shownNames << tr("and %1 more").arg(names.size() - kProductsInSummary);
+        shownNames << RemovalText::tr("and %1 more").arg(names.size() - kProductsInSummary);
     return joined(shownNames);
 }
 
@@ -322,13 +327,13 @@ QString detailOf(const Remaining& r)
 {
     switch (r.place) {
     case Remaining::Place::SameName:
-        return tr("another bundle of the same name: %1").arg(shown(r.path));
+        return RemovalText::tr("another bundle of the same name: %1").arg(shown(r.path));
     case Remaining::Place::Hidden:
-        return tr("%1, now %2: %3").arg(shown(r.path), shown(r.where), causeText(r.cause, r.earlier));
+        return RemovalText::tr("%1, now %2: %3").arg(shown(r.path), shown(r.where), causeText(r.cause, r.earlier));
     case Remaining::Place::Unknown:
-        return tr("%1: the removal ended before it said what became of it").arg(shown(r.path));
+        return RemovalText::tr("%1: the removal ended before it said what became of it").arg(shown(r.path));
     default:
-        return tr("%1: %2").arg(shown(r.path), causeText(r.cause, r.earlier));
+        return RemovalText::tr("%1: %2").arg(shown(r.path), causeText(r.cause, r.earlier));
     }
 }
 
@@ -353,17 +358,19 @@ std::vector<ProductReport> reportsOf(const RemovalPlan& plan, const std::vector<
             report.details << QStringLiteral("    ") + detailOf(*it);
             switch (it->place) {
             case Remaining::Place::Hidden:
-                report.stayed << tr("%1 (partly removed; the rest waits in a hidden folder, which the next removal "
-                                    "finishes)")
+                report.stayed << RemovalText::tr(
+                                     "%1 (partly removed; the rest waits in a hidden folder, which the next removal "
+                                     "finishes)")
                                      .arg(formatOf(path));
                 break;
             case Remaining::Place::Unknown:
-                report.stayed << tr("%1 (the removal stopped before it said; if it was interrupted, the next removal "
-                                    "finishes it)")
+                report.stayed << RemovalText::tr(
+                                     "%1 (the removal stopped before it said; if it was interrupted, the next removal "
+                                     "finishes it)")
                                      .arg(formatOf(path));
                 break;
             default:
-                report.stayed << tr("%1 (%2)").arg(formatOf(path), plainText(it->cause));
+                report.stayed << RemovalText::tr("%1 (%2)").arg(formatOf(path), plainText(it->cause));
                 report.listedAgain = report.listedAgain || it->place == Remaining::Place::ListedAgain;
                 break;
             }
@@ -372,20 +379,22 @@ std::vector<ProductReport> reportsOf(const RemovalPlan& plan, const std::vector<
             if (!kept.refused)
                 continue;
             report.anyLeft = true;
-            report.stayed << tr("%1 (%2)").arg(formatOf(kept.path), plainText(kept.cause));
-            report.details << QStringLiteral("    ") + tr("%1: %2").arg(shown(kept.path), causeText(kept.cause));
+            report.stayed << RemovalText::tr("%1 (%2)").arg(formatOf(kept.path), plainText(kept.cause));
+            report.details << QStringLiteral("    ") +
+                                  RemovalText::tr("%1: %2").arg(shown(kept.path), causeText(kept.cause));
         }
         for (const Remaining& r : left) {
             if (r.earlier || r.place != Remaining::Place::SameName || r.product != product.name)
                 continue;
             report.anyLeft = true;
             report.listedAgain = true;
-            report.notes << tr("Another %1 plug-in of this name is still installed, so it is listed again.")
+            report.notes << RemovalText::tr(
+                                "Another %1 plug-in of this name is still installed, so it is listed again.")
                                 .arg(formatOf(r.path));
             report.details << QStringLiteral("    ") + detailOf(r);
         }
         if (report.listedAgain)
-            report.notes << tr("It is listed again.");
+            report.notes << RemovalText::tr("It is listed again.");
         reports.push_back(std::move(report));
     }
     return reports;
@@ -396,9 +405,9 @@ QStringList summaryOf(const ProductReport& report)
 {
     QStringList lines{shown(report.name)};
     if (!report.went.isEmpty())
-        lines << QStringLiteral("    ") + tr("Removed: %1").arg(joined(report.went));
+        lines << QStringLiteral("    ") + RemovalText::tr("Removed: %1").arg(joined(report.went));
     if (!report.stayed.isEmpty())
-        lines << QStringLiteral("    ") + tr("Still there: %1").arg(joined(report.stayed));
+        lines << QStringLiteral("    ") + RemovalText::tr("Still there: %1").arg(joined(report.stayed));
     for (const QString& note : report.notes)
         lines << QStringLiteral("    ") + note;
     return lines;
@@ -408,9 +417,9 @@ QStringList summaryOf(const ProductReport& report)
 QString startText(const RemovalOutcome& outcome)
 {
     if (outcome.start.kind == RemovalStart::Kind::NotAuthorized)
-        return tr("The administrator's permission was not given: the password was not accepted, or no "
-                  "password dialog could be shown. Nothing was removed.");
-    return tr("The removal could not be started. Nothing was removed.");
+        return RemovalText::tr("The administrator's permission was not given: the password was not accepted, or no "
+                               "password dialog could be shown. Nothing was removed.");
+    return RemovalText::tr("The removal could not be started. Nothing was removed.");
 }
 
 }  // namespace
@@ -418,7 +427,7 @@ QString startText(const RemovalOutcome& outcome)
 std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome& outcome)
 {
     if (outcome.startProblem()) {
-        Alert a = notice(tr("The plug-ins were not removed"), startText(outcome));
+        Alert a = notice(RemovalText::tr("The plug-ins were not removed"), startText(outcome));
         a.detailedText = text(outcome.start.problem);
         return a;
     }
@@ -455,19 +464,21 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
     if (notRemoved == 0 && earlier.isEmpty())
         return std::nullopt;  // everything asked for went: removalDone says so
     if (shownProducts > kProductsInSummary)
-        summary << tr("and %1 more products (see the details).").arg(shownProducts - kProductsInSummary);
+        summary << RemovalText::tr("and %1 more products (see the details).").arg(shownProducts - kProductsInSummary);
     if (!gone.isEmpty())
-        summary << tr("Removed completely: %1.").arg(namesOf(gone));
+        summary << RemovalText::tr("Removed completely: %1.").arg(namesOf(gone));
     if (!notFound.isEmpty())
-        summary << tr("Not found, so no longer listed: %1.").arg(namesOf(notFound));
+        summary << RemovalText::tr("Not found, so no longer listed: %1.").arg(namesOf(notFound));
     if (!earlier.isEmpty()) {
-        summary << tr("What an earlier, interrupted removal left could not all be deleted (see the details).");
-        details << tr("Left by an earlier removal:") << earlier;
+        summary << RemovalText::tr(
+            "What an earlier, interrupted removal left could not all be deleted (see the details).");
+        details << RemovalText::tr("Left by an earlier removal:") << earlier;
     }
     const auto first = std::find_if(reports.begin(), reports.end(), [](const ProductReport& r) { return r.anyLeft; });
-    const QString message = notRemoved == 0   ? tr("An earlier removal's leftovers were not all deleted")
-                            : notRemoved == 1 ? tr("%1 was not removed completely").arg(shown(first->name))
-                                              : tr("%1 products were not removed completely").arg(notRemoved);
+    const QString message = notRemoved == 0 ? RemovalText::tr("An earlier removal's leftovers were not all deleted")
+                            : notRemoved == 1
+                                ? RemovalText::tr("%1 was not removed completely").arg(shown(first->name))
+                                : RemovalText::tr("%1 products were not removed completely").arg(notRemoved);
     Alert a = notice(message, summary.join(QLatin1Char('\n')));
     a.detailedText = details.join(QLatin1Char('\n'));
     return a;
@@ -484,16 +495,17 @@ std::optional<Alert> removalDone(const RemovalPlan& plan, const RemovalOutcome& 
         (report.went.isEmpty() ? notFound : gone) << shown(report.name);
     // All went: said in a short message, no warning, closed with Return or Escape.
     Alert a;
-    a.buttons = {tr("OK")};
+    a.buttons = {RemovalText::tr("OK")};
     if (gone.isEmpty()) {
-        a.messageText = tr("Nothing was removed");
-        a.informativeText = tr("No plug-in of these products was found on this computer.");
+        a.messageText = RemovalText::tr("Nothing was removed");
+        a.informativeText = RemovalText::tr("No plug-in of these products was found on this computer.");
         return a;
     }
-    a.messageText = tr("The plug-ins were removed");
-    a.informativeText = tr("Removed: %1.").arg(namesOf(gone));
+    a.messageText = RemovalText::tr("The plug-ins were removed");
+    a.informativeText = RemovalText::tr("Removed: %1.").arg(namesOf(gone));
     if (!notFound.isEmpty())
-        a.informativeText += QLatin1Char('\n') + tr("Not found, so no longer listed: %1.").arg(namesOf(notFound));
+        a.informativeText +=
+            QLatin1Char('\n') + RemovalText::tr("Not found, so no longer listed: %1.").arg(namesOf(notFound));
     return a;
 }
 
@@ -515,21 +527,22 @@ std::vector<std::string> notRemovedLogLines(const RemovalPlan& plan, const Remov
 
 Alert interruptedRemovalNotice(std::size_t waiting)
 {
-    Alert a = notice(tr("An earlier removal was interrupted"),
-                     tr("Plug-in bundles it was removing that still wait in a hidden folder: "
-                        "%1. Finish now deletes them; it asks for the administrator password. "
-                        "Otherwise the next removal finishes them.")
+    Alert a = notice(RemovalText::tr("An earlier removal was interrupted"),
+                     RemovalText::tr("Plug-in bundles it was removing that still wait in a hidden folder: "
+                                     "%1. Finish now deletes them; it asks for the administrator password. "
+                                     "Otherwise the next removal finishes them.")
                          .arg(waiting));
-    a.buttons = {tr("Later"), tr("Finish now")};
+    a.buttons = {RemovalText::tr("Later"), RemovalText::tr("Finish now")};
     return a;
 }
 
 Alert interruptedRemovalFinished(const RemovalOutcome& outcome)
 {
     if (!outcome.started())
-        return notice(tr("The interrupted removal was not finished"), tr("Nothing was deleted."));
-    return notice(tr("The interrupted removal is finished"),
-                  tr("Plug-in bundles it left that are now deleted: %1.").arg(outcome.earlier.size()));
+        return notice(RemovalText::tr("The interrupted removal was not finished"),
+                      RemovalText::tr("Nothing was deleted."));
+    return notice(RemovalText::tr("The interrupted removal is finished"),
+                  RemovalText::tr("Plug-in bundles it left that are now deleted: %1.").arg(outcome.earlier.size()));
 }
 
 namespace {
@@ -549,7 +562,7 @@ QString userName(uid_t uid)
     passwd* found = nullptr;
     if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
         return QString::fromLocal8Bit(found->pw_name);
-    return tr("the user with the number %1").arg(uid);
+    return RemovalText::tr("the user with the number %1").arg(uid);
 }
 
 }  // namespace
@@ -561,17 +574,19 @@ Alert unsafeFolderNotice(const std::filesystem::path& folder, const FolderTrust&
     const std::string problem = trust.problem ? trust.problem : "";
     QString what;
     if (problem == kTrustOwner)
-        what =
-            tr("%1 belongs to %2, not to the administrator (root).").arg(at, userName(static_cast<uid_t>(trust.uid)));
+        what = RemovalText::tr("%1 belongs to %2, not to the administrator (root).")
+                   .arg(at, userName(static_cast<uid_t>(trust.uid)));
     else if (problem == kTrustOthersWrite)
-        what = tr("Users other than its owner can change %1.").arg(at);
+        what = RemovalText::tr("Users other than its owner can change %1.").arg(at);
     else if (problem == kTrustNotAFolder)
-        what = tr("%1 is not a folder.").arg(at);
+        what = RemovalText::tr("%1 is not a folder.").arg(at);
     else
-        what = tr("%1 cannot be checked: %2.").arg(at, shown(trustWords(problem, trust.at, trust.uid, trust.error)));
-    QString text = tr("The plug-ins in %1 are not listed, and nothing in it is removed: %2 Another program could "
-                      "then change what is removed behind the removal's back.")
-                       .arg(where, what);
+        what = RemovalText::tr("%1 cannot be checked: %2.")
+                   .arg(at, shown(trustWords(problem, trust.at, trust.uid, trust.error)));
+    QString text =
+        RemovalText::tr("The plug-ins in %1 are not listed, and nothing in it is removed: %2 Another program could "
+                        "then change what is removed behind the removal's back.")
+            .arg(where, what);
     // The way to make it safe, as a command to copy, where the fault lies on the folder's own path
     // (not somewhere a link leads, such as a home folder, which must not be given to root).
     const std::string path = folder.lexically_normal().string();
@@ -579,40 +594,46 @@ Alert unsafeFolderNotice(const std::filesystem::path& folder, const FolderTrust&
     const bool onItsPath =
         !bad.empty() && (path == bad || (path.rfind(bad, 0) == 0 && (bad == "/" || path[bad.size()] == '/')));
     if (onItsPath && problem == kTrustOwner)
-        text += QLatin1String("\n\n") + tr("To make it safe, an administrator can give it to root, in a terminal:") +
+        text += QLatin1String("\n\n") +
+                RemovalText::tr("To make it safe, an administrator can give it to root, in a terminal:") +
                 QLatin1String("\n    sudo chown root:root ") + shellWord(bad);
     else if (onItsPath && problem == kTrustOthersWrite)
         text += QLatin1String("\n\n") +
-                tr("To make it safe, an administrator can take away the others' right to change it, in a terminal:") +
+                RemovalText::tr(
+                    "To make it safe, an administrator can take away the others' right to change it, in a terminal:") +
                 QLatin1String("\n    sudo chmod go-w ") + shellWord(bad);
     else
         text += QLatin1String("\n\n") +
-                tr("To make it safe, an administrator can move the plug-ins to a folder that only root can change, "
-                   "and link %1 there.")
+                RemovalText::tr(
+                    "To make it safe, an administrator can move the plug-ins to a folder that only root can change, "
+                    "and link %1 there.")
                     .arg(where);
-    text += QLatin1String("\n\n") + tr("Then open this window again.");
-    return notice(tr("The VST folder is not listed"), text);
+    text += QLatin1String("\n\n") + RemovalText::tr("Then open this window again.");
+    return notice(RemovalText::tr("The VST folder is not listed"), text);
 }
 
 Alert unsafeLinuxFoldersNotice(const std::vector<RefusedFolder>& refused)
 {
     QStringList lines;
     for (const RefusedFolder& r : refused)
-        lines << tr("%1: %2").arg(shown(r.folder), shown(r.why));
-    return notice(refused.size() == 1 ? tr("A plug-in folder is not listed")
-                                      : tr("%1 plug-in folders are not listed").arg(refused.size()),
-                  tr("These folders are not safe to work in, so their plug-ins are not listed and nothing in them "
-                     "is removed:") +
-                      QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+        lines << RemovalText::tr("%1: %2").arg(shown(r.folder), shown(r.why));
+    return notice(
+        refused.size() == 1 ? RemovalText::tr("A plug-in folder is not listed")
+                            : RemovalText::tr("%1 plug-in folders are not listed").arg(refused.size()),
+        RemovalText::tr("These folders are not safe to work in, so their plug-ins are not listed and nothing in them "
+                        "is removed:") +
+            QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
 }
 
 Alert leftOutNotice(const QString& folder, std::size_t count)
 {
-    return notice(tr("Not every plug-in is listed"),
-                  tr("Entries of %1 that are not listed: %2. The folder holds more, or larger, bundles than the window "
-                     "reads. Once a removal is over, the list takes in those that then fit.")
-                      .arg(folder)
-                      .arg(count));
+    return notice(
+        RemovalText::tr("Not every plug-in is listed"),
+        RemovalText::tr(
+            "Entries of %1 that are not listed: %2. The folder holds more, or larger, bundles than the window "
+            "reads. Once a removal is over, the list takes in those that then fit.")
+            .arg(folder)
+            .arg(count));
 }
 
 }  // namespace rq

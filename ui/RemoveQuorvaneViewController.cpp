@@ -74,7 +74,7 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     rowHeight = 28;
     tableView = new ProductTable(this);
     tableView->setObjectName(QStringLiteral("tableView"));
-    tableView->setAccessibleName(QStringLiteral("Installed products"));
+    tableView->setAccessibleName(tr("Installed products"));
     tableView->setGeometry(0, 0, 480, 1600);
     const PluginFolders& folders = services_.folders;
     // While the removal runs (the authentication dialog included) the window keeps painting, and the
@@ -138,14 +138,14 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     const TopRow top = topRowFor(H);
     setFrame(selectAllButton, top.selectAll);
     selectAllButton->setText(QStringLiteral(" "));
-    selectAllButton->setAccessibleName(QStringLiteral("Select all products"));
+    selectAllButton->setAccessibleName(tr("Select all products"));
     connect(selectAllButton, &QCheckBox::clicked, this, [this] { selectAll(); });
 
     allProductsHeader = makeText(this, "allProductsHeader", top.allProducts, headerFont, darkGrey(), amber());
-    allProductsHeader->setString(QStringLiteral("All Products"));
+    allProductsHeader->setString(tr("All Products"));
     allProductsHeader->setEditable(false);
     versionHeader = makeText(this, "versionHeader", top.version, headerFont, darkGrey(), amber());
-    versionHeader->setString(QStringLiteral("Version"));
+    versionHeader->setString(tr("Version"));
     versionHeader->setEditable(false);
 
     tableContainer = new QScrollArea(this);
@@ -267,7 +267,7 @@ void RemoveQuorvane::showTickAllState()
 void RemoveQuorvane::retitleRemoveButton(qint64 ticked)
 {
     // After the first time only the title's text changes; its colour and font stay as they are.
-    const QString title = QStringLiteral("Remove ") + asInt32(ticked);
+    const QString title = tr("Remove %1").arg(asInt32(ticked));
     if (titleStyled_)
         removeSelectedButton->setText(title);
     else

@@ -78,7 +78,7 @@ AlertDialog::AlertDialog(const Alert& alert, QWidget* parent) : QDialog(parent)
     if (!alert.detailedText.isEmpty()) {
         details_ = new QPlainTextEdit(this);
         details_->setObjectName(QStringLiteral("alertDetails"));
-        details_->setAccessibleName(QStringLiteral("Details"));
+        details_->setAccessibleName(tr("Details"));
         details_->setReadOnly(true);
         details_->setPlainText(alert.detailedText);
         details_->setLineWrapMode(QPlainTextEdit::NoWrap);  // one path, one line
