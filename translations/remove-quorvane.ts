@@ -300,6 +300,14 @@
         <source>Removed %1 of %2 bundles</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Plug-in bundles it was removing that still wait in a hidden folder: %1. The next removal finishes them; --remove-all finishes them even when nothing is listed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish the interrupted removal, deleting the bundles it left? [y/N] </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>rq::Product</name>

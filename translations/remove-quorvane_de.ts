@@ -300,6 +300,14 @@
         <source>Removed %1 of %2 bundles</source>
         <translation>%1 von %2 Bundles entfernt</translation>
     </message>
+    <message>
+        <source>Plug-in bundles it was removing that still wait in a hidden folder: %1. The next removal finishes them; --remove-all finishes them even when nothing is listed.</source>
+        <translation>Plug-in-Bundles, die sie gerade entfernte und die noch in einem versteckten Ordner warten: %1. Die nächste Entfernung schließt sie ab; --remove-all schließt sie ab, auch wenn nichts aufgelistet ist.</translation>
+    </message>
+    <message>
+        <source>Finish the interrupted removal, deleting the bundles it left? [y/N] </source>
+        <translation>Die unterbrochene Entfernung abschließen und die übrig gebliebenen Bundles löschen? [y/N] </translation>
+    </message>
 </context>
 <context>
     <name>rq::Product</name>

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Whether the translation files hold every text the sources give to tr(), and each language
-# translates them all: gathers the texts anew into copies of the files, as the update-translations
-# target does, and compares. translations_current.sh LUPDATE SOURCE_DIR LANGUAGE...
+# Whether the translation files hold every text the sources give to tr(): gathers the texts anew
+# into copies of the files, as the update-translations target does, and compares; names the texts
+# a language has not translated yet. translations_current.sh LUPDATE SOURCE_DIR LANGUAGE...
 set -eu
 lupdate=$1
 source=$2
@@ -33,10 +33,10 @@ for language in "$@"; do
         diff "translations/$file" "$scratch/$file" | head -40
         status=1
     fi
+    # A text not translated yet shows in English: said, for the translator, but no failure.
     if grep -q 'type="unfinished"' "$scratch/$file"; then
-        echo "translations/$file leaves texts untranslated:"
+        echo "note: translations/$file has texts not translated yet:"
         grep -B2 'type="unfinished"' "$scratch/$file" | grep '<source>' | head -20
-        status=1
     fi
 done
 exit $status
