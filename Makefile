@@ -26,8 +26,16 @@ build-all: setup-test
 	cmake --preset dev -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The application on the machine's own plug-in folders.
+# Root's tools, through sudo unless root already.
+SUDO := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+# The application on the machine's own plug-in folders. The build tree's own polkit action goes in
+# first (once, or after it changed), so that the password dialog says that plug-ins are removed.
 run: build
+	@for action in $(BUILD)/build-action/*.policy; do \
+	  cmp -s "$$action" "/usr/share/polkit-1/actions/$${action##*/}" || \
+	    $(SUDO) cmake --build $(BUILD) --target install-build-action; \
+	done
 	$(BUILD)/bin/remove-quorvane
 
 # The application on a sandbox of sample plug-ins, removal included, without administrator rights.

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +53,34 @@ std::string unusableScript(const std::string& script, const std::string& engine,
     if (why.empty() && ::access(actionFile.c_str(), R_OK) != 0)
         why = "The polkit action " + actionFile + " that authorizes the removal script is missing.";
     return why;
+}
+
+// Whether the polkit action in file names exactly script as the program it authorizes.
+bool actionNames(const std::string& file, const std::string& script)
+{
+    if (file.empty())
+        return false;
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string escaped;
+    for (const char c : script) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        default:
+            escaped += c;
+            break;
+        }
+    }
+    return text.find("<annotate key=\"org.freedesktop.policykit.exec.path\">" + escaped + "</annotate>") !=
+           std::string::npos;
 }
 
 std::string trimmed(std::string text)
@@ -116,6 +146,7 @@ PkexecAuthorization::Setup PkexecAuthorization::systemSetup()
     setup.dedicatedHelper = generated::kInstalledScriptPath;
     setup.engine = generated::kInstalledEnginePath;
     setup.actionFile = generated::kPolkitActionFile;
+    setup.buildActionFile = generated::kBuildPolkitActionFile;
     return setup;
 }
 
@@ -167,7 +198,8 @@ std::vector<std::string> PkexecAuthorization::commandLine(const std::string& too
             *problem = why;
         return {};
     }
-    if (!installed)
+    // A build tree's script under its own action runs directly, as the installed one does.
+    if (!installed && !(arguments.empty() || actionNames(setup_.buildActionFile, arguments.front())))
         argv.push_back(tool);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return argv;

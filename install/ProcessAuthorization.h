@@ -21,7 +21,9 @@ protected:
 // Administrator rights through polkit's pkexec. pkexec asks and starts in one step, so the right is
 // acquired when the tool is started: one prompt per removal. The installed program runs only its
 // installed, root-owned removal script, directly, under the project's own polkit action; a program
-// run from its build tree, whose script no action names, has polkit's generic action run the tool.
+// run from its build tree runs the build's script directly too where the build's own action (which
+// its developer installs) names exactly that script, and otherwise has polkit's generic action run
+// the tool on it.
 class PkexecAuthorization : public ProcessBackend {
 public:
     struct Setup {
@@ -29,6 +31,7 @@ public:
         std::string dedicatedHelper;  // the installed removal script the polkit action names
         std::string actionFile;       // the installed polkit action
         std::string engine;           // the installed engine that script runs
+        std::string buildActionFile;  // a build tree's own action, where its developer installed it
     };
     static Setup systemSetup();
 

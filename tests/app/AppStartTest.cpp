@@ -141,7 +141,7 @@ TEST(AppStart, ASignalWhileTheAuthenticationDialogIsUpIsActedOnAndTheWindowKeeps
         MainViewServices services =
             servicesOn(folders,
                        privilegedRemover(std::make_shared<PkexecAuthorization>(
-                                             PkexecAuthorization::Setup{(tree / "pkexec").string(), "", "", ""}),
+                                             PkexecAuthorization::Setup{(tree / "pkexec").string(), "", "", "", ""}),
                                          (tree / "removeProduct.sh").string(),
                                          [](const std::string&) {}));
         services.alerts = alerts;

@@ -158,9 +158,18 @@ struct Helpers {
     }
     PkexecAuthorization::Setup installed(const std::string& pkexec = "/usr/bin/pkexec") const
     {
-        return {pkexec, script.string(), action.string(), engine.string()};
+        return {pkexec, script.string(), action.string(), engine.string(), ""};
     }
 };
+
+// A build tree's own action, as its developer installs it: the program's words, for that script.
+std::string buildActionFor(const std::string& script)
+{
+    return "<policyconfig><action id=\"org.removequorvane.remove-plugins.build-0123456789ab\">"
+           "<message>Authentication is required to remove the selected Quorvane plug-in bundles</message>"
+           "<annotate key=\"org.freedesktop.policykit.exec.path\">" +
+           script + "</annotate></action></policyconfig>";
+}
 
 TEST(PkexecAuthorization, TheInstalledScriptRunsOnlyUnderItsOwnActionAndNeverThroughTheShell)
 {
@@ -174,6 +183,34 @@ TEST(PkexecAuthorization, TheInstalledScriptRunsOnlyUnderItsOwnActionAndNeverThr
     Helpers build;
     EXPECT_EQ(installed.commandLine("/bin/sh", {build.script.string()}),
               (std::vector<std::string>{"/usr/bin/pkexec", "/bin/sh", build.script.string()}));
+}
+
+// Where the build tree's own action names its script, the script runs directly under it, so the
+// password dialog speaks of removing plug-ins; an action for another script, or none, changes nothing.
+TEST(PkexecAuthorization, ABuildTreesScriptRunsUnderTheBuildsOwnActionWhereOneNamesIt)
+{
+    Helpers h, build;
+    const std::string script = build.script.string();
+    struct Case {
+        const char* title;
+        std::string action;  // the build's action file's text; empty: no file
+        bool direct;
+    } cases[] = {
+        {"The build's action names this script", buildActionFor(script), true},
+        {"The build's action names another script", buildActionFor(script + "x"), false},
+        {"No build action is installed", "", false},
+    };
+    for (const Case& c : cases) {
+        PkexecAuthorization::Setup setup = h.installed();
+        setup.buildActionFile = (build.tree / "build-action.policy").string();
+        std::filesystem::remove(setup.buildActionFile);
+        if (!c.action.empty())
+            writeFile(setup.buildActionFile, c.action);
+        const std::vector<std::string> expected =
+            c.direct ? std::vector<std::string>{"/usr/bin/pkexec", script, "/p"}
+                     : std::vector<std::string>{"/usr/bin/pkexec", "/bin/sh", script, "/p"};
+        EXPECT_EQ(PkexecAuthorization(setup).commandLine("/bin/sh", {script, "/p"}), expected) << c.title;
+    }
 }
 
 // One way each the installed script, its engine or its action cannot be used; never a fallback to
@@ -285,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(PkexecAuthorization, BuildTreeScriptUnusable, ::testing
 
 TEST(PkexecAuthorization, NoPkexecFailsAtCreate)
 {
-    PkexecAuthorization backend({"/nonexistent/pkexec", "", "", ""});
+    PkexecAuthorization backend({"/nonexistent/pkexec", "", "", "", ""});
     std::vector<std::string> logged;
     EXPECT_FALSE(
         removeFilesWithElevatedPrivileges({}, backend, "/s.sh", [&](const std::string& l) { logged.push_back(l); }));
@@ -316,7 +353,7 @@ TEST_P(PkexecExit, MapsToWhetherTheRightWasGranted)
     writeFile(fake, "#!/bin/sh\necho 'what pkexec says' >&2\nexit " + std::to_string(c.exitCode) + "\n");
     std::filesystem::permissions(fake, std::filesystem::perms::owner_all);
     const Helpers build;
-    PkexecAuthorization backend({fake.string(), "", "", ""});
+    PkexecAuthorization backend({fake.string(), "", "", "", ""});
     std::vector<std::string> logged;
     const RemovalOutcome outcome =
         removeAndReport({"/x"}, backend, build.script.string(), [&](const std::string& l) { logged.push_back(l); });
