@@ -13,7 +13,8 @@ PluginFolders PluginFolders::fixed()
             generated::kComponentsFolder,
             0,
             linuxLocations("/", PluginEnvironment::current()),
-            generated::kPackageDatabase};
+            generated::kPackageDatabase,
+            generated::kHoldingFolder};
 }
 
 PluginFolders PluginFolders::under(const std::filesystem::path& root)
@@ -26,7 +27,8 @@ PluginFolders PluginFolders::under(const std::filesystem::path& root)
             root / f.components.relative_path(),
             ::geteuid(),
             linuxLocations(root, environment),
-            root / std::filesystem::path(generated::kPackageDatabase).relative_path()};
+            root / std::filesystem::path(generated::kPackageDatabase).relative_path(),
+            root / std::filesystem::path(generated::kHoldingFolder).relative_path()};
 }
 
 }  // namespace rq

@@ -20,6 +20,9 @@ struct PluginFolders {
     std::vector<PluginLocation> locations{};
     // dpkg's database, which tells the bundles a package installed; empty: there is none.
     std::filesystem::path packageDatabase{};
+    // Where a removal holds the bundles for everyone until they are put back or deleted for good
+    // (on a mount of its own, a folder there is used; see HeldRemovals.h).
+    std::filesystem::path holding{};
 
     // The fixed folders, worked in by a script that runs as root, and this user's own.
     static PluginFolders fixed();

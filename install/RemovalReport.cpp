@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 namespace rq {
-namespace {
 
 void escapeInto(std::string& out, const std::string& field)
 {
@@ -38,6 +37,8 @@ std::string unescape(const std::string& text)
     return out;
 }
 
+namespace {
+
 struct KindWord {
     PathOutcome::Kind kind;
     bool earlier;  // a bundle an interrupted removal left
@@ -47,6 +48,8 @@ bool kindOf(const std::string& word, KindWord& kind)
 {
     static const std::unordered_map<std::string, KindWord> kinds{
         {"removed", {PathOutcome::Kind::Removed, false}},
+        {"held", {PathOutcome::Kind::Held, false}},
+        {"restored", {PathOutcome::Kind::Restored, false}},
         {"absent", {PathOutcome::Kind::Absent, false}},
         {"refused", {PathOutcome::Kind::Refused, false}},
         {"failed", {PathOutcome::Kind::Failed, false}},
@@ -60,7 +63,8 @@ bool kindOf(const std::string& word, KindWord& kind)
     return true;
 }
 
-// The tab-separated fields of a line, unescaped.
+}  // namespace
+
 std::vector<std::string> fieldsOf(const std::string& text)
 {
     std::vector<std::string> fields;
@@ -73,6 +77,8 @@ std::vector<std::string> fieldsOf(const std::string& text)
         at = tab + 1;
     }
 }
+
+namespace {
 
 std::size_t number(const std::string& text)
 {

@@ -22,6 +22,9 @@ inline constexpr const char* kOtherMaker = "other-maker";           // detail: t
 inline constexpr const char* kOtherMakerCode = "other-maker-code";  // detail: its manufacturer code
 inline constexpr const char* kNoProduct = "no-product";             // no bundle of the maker carries its name
 inline constexpr const char* kNotMakers = "not-makers";             // its files do not name the maker
+inline constexpr const char* kNotHeld = "not-held";                 // it could not be held (error)
+inline constexpr const char* kTaken = "taken";                      // a bundle of its name lies in its place
+inline constexpr const char* kFolderMissing = "folder-missing";     // the folder it lay in is gone
 inline constexpr const char* kNotMoved = "not-moved";               // no staging folder could be made (error)
 inline constexpr const char* kEndless = "endless";                  // entries kept appearing in it
 inline constexpr const char* kNoMemory = "no-memory";               // the engine ran out of memory
@@ -72,6 +75,8 @@ inline Cause because(const char* why, std::string error = {})
 struct PathOutcome {
     enum class Kind {
         Removed,     // deleted
+        Held,        // held, to be put back or deleted for good (where: where it lies)
+        Restored,    // put back where it lay
         Absent,      // it was not there any more
         Refused,     // the script would not touch it
         Failed,      // the system would not let it go
@@ -133,6 +138,12 @@ struct RemovalOutcome {
 std::string reportLine(const char* kind, const std::string& path, const Cause& cause = {},
                        const std::string& where = {});
 std::string stoppedLine(const Cause& cause);
+
+// A field written as a line of the report writes it: a backslash, tab or newline as \\, \t or \n.
+void escapeInto(std::string& out, const std::string& field);
+std::string unescape(const std::string& text);
+// The tab-separated fields of such a line, unescaped.
+std::vector<std::string> fieldsOf(const std::string& text);
 
 // The longest value a report field carries (the path, which the caller gave, is never cut).
 inline constexpr std::size_t kFieldBound = 4096;

@@ -1,5 +1,6 @@
 #include "StagingFolders.h"
 
+#include "FolderKinds.h"
 #include "FolderNames.h"
 
 #include <atomic>
@@ -57,37 +58,54 @@ std::string randomName(const char* prefix)
 
 int moveWithoutReplacing(int fromFolder, const std::string& name, int toFolder)
 {
-    if (::renameat2(fromFolder, name.c_str(), toFolder, name.c_str(), RENAME_NOREPLACE) == 0)
+    return moveWithoutReplacing(fromFolder, name, toFolder, name);
+}
+
+int moveWithoutReplacing(int fromFolder, const std::string& name, int toFolder, const std::string& newName)
+{
+    if (::renameat2(fromFolder, name.c_str(), toFolder, newName.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
-    return errno == EINVAL ? moveByTakingTheName(fromFolder, name, toFolder) : errno;
+    return errno == EINVAL ? moveByTakingTheName(fromFolder, name, toFolder, newName) : errno;
 }
 
 int moveByTakingTheName(int fromFolder, const std::string& name, int toFolder)
+{
+    return moveByTakingTheName(fromFolder, name, toFolder, name);
+}
+
+int moveByTakingTheName(int fromFolder, const std::string& name, int toFolder, const std::string& newName)
 {
     struct stat st {};
     if (::fstatat(fromFolder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
     if (!S_ISDIR(st.st_mode)) {
         // A second name for the file, which fails where the name is taken; then the first goes.
-        if (::linkat(fromFolder, name.c_str(), toFolder, name.c_str(), 0) != 0)
+        if (::linkat(fromFolder, name.c_str(), toFolder, newName.c_str(), 0) != 0)
             return errno;
         return ::unlinkat(fromFolder, name.c_str(), 0) == 0 ? 0 : errno;
     }
     // An empty folder of the name, made here and so taken; renaming a folder replaces only an
     // empty one, and something put into it meanwhile makes the rename fail.
-    if (::mkdirat(toFolder, name.c_str(), 0700) != 0)
+    if (::mkdirat(toFolder, newName.c_str(), 0700) != 0)
         return errno;
-    if (::renameat(fromFolder, name.c_str(), toFolder, name.c_str()) == 0)
+    if (::renameat(fromFolder, name.c_str(), toFolder, newName.c_str()) == 0)
         return 0;
     const int error = errno == ENOTEMPTY ? EEXIST : errno;
-    ::unlinkat(toFolder, name.c_str(), AT_REMOVEDIR);
+    ::unlinkat(toFolder, newName.c_str(), AT_REMOVEDIR);
     return error;
 }
 
 std::size_t bundlesLeftByInterruptedRemovals(const PluginFolders& folders)
 {
     std::size_t waiting = 0;
-    for (const auto& folder : {folders.vst, folders.aax, folders.components}) {
+    std::vector<std::filesystem::path> all;
+    for (const EngineFolder& f : engineFoldersOf(folders))
+        all.emplace_back(f.path);
+    for (const PluginLocation& location : folders.locations)
+        if (location.scope == Scope::User)
+            for (const EngineFolder& f : engineFoldersOf(location))
+                all.emplace_back(f.path);
+    for (const auto& folder : all) {
         FolderNames entries(AT_FDCWD, folder.c_str(), 0);
         while (const dirent* e = entries.next()) {
             if (!isStagingFolder(entries.fd(), e))

@@ -23,7 +23,7 @@ bool isStuckName(std::string_view name);
 // Whether a plug-in folder's entry is the removal's own (a staging or stuck folder, a lock), never a bundle.
 bool isRemovalsOwnName(std::string_view name);
 
-// How many bundles interrupted removals left waiting in the three folders' staging folders.
+// How many bundles interrupted removals left waiting in the plug-in folders' staging folders.
 std::size_t bundlesLeftByInterruptedRemovals(const PluginFolders& folders);
 
 // A fresh name of prefix followed by random letters.
@@ -32,9 +32,12 @@ std::string randomName(const char* prefix);
 // Moves the entry name from one folder to another under the same name, never replacing what is
 // there: 0, or the system's error (EEXIST when the name is taken).
 int moveWithoutReplacing(int fromFolder, const std::string& name, int toFolder);
+// The same under another name in the other folder.
+int moveWithoutReplacing(int fromFolder, const std::string& name, int toFolder, const std::string& newName);
 // The same for a file system that cannot rename without replacing (no RENAME_NOREPLACE): the name
 // is taken first (a folder made in its place, or a hard link to the file), so that what another
 // process put there meanwhile is never replaced.
 int moveByTakingTheName(int fromFolder, const std::string& name, int toFolder);
+int moveByTakingTheName(int fromFolder, const std::string& name, int toFolder, const std::string& newName);
 
 }  // namespace rq

@@ -23,7 +23,8 @@ bool replaceAll(std::string& text, const std::string& placeholder, const std::st
 }  // namespace
 
 bool writeRemovalScript(const std::filesystem::path& templateFile, const PluginFolders& folders,
-                        const std::filesystem::path& engine, const std::filesystem::path& out, std::string& error)
+                        const std::filesystem::path& engine, const std::filesystem::path& out, std::string& error,
+                        bool hold)
 {
     std::ifstream in(templateFile, std::ios::binary);
     if (!in) {
@@ -40,6 +41,8 @@ bool writeRemovalScript(const std::filesystem::path& templateFile, const PluginF
         paths.push_back(f.path);
     if (!folders.packageDatabase.empty())
         paths.push_back(folders.packageDatabase.string());
+    if (!folders.holding.empty())
+        paths.push_back(folders.holding.string());
     for (const std::string& text : paths) {
         // They stand inside single quotes in the script.
         if (text.empty() || text.front() != '/' || text.find_first_of("'\n") != std::string::npos) {
@@ -53,9 +56,12 @@ bool writeRemovalScript(const std::filesystem::path& templateFile, const PluginF
     // Its own package database, so that what a package installed there stays as it would on a machine.
     if (!folders.packageDatabase.empty())
         options += " --package-database '" + folders.packageDatabase.string() + "'";
+    const std::string holding = folders.holding.empty() ? std::string() : "--holding '" + folders.holding.string() + "'";
     const std::pair<const char*, std::string> values[] = {
         {"@RQ_ENGINE@", engine.string()},
         {"@RQ_ENGINE_FOLDERS@", options},
+        {"@RQ_ENGINE_HOLDING@", holding},
+        {"@RQ_ENGINE_HOLD@", hold && !folders.holding.empty() ? std::string("--hold") : std::string()},
     };
     for (const auto& [placeholder, value] : values) {
         if (!replaceAll(script, placeholder, value)) {

@@ -3,8 +3,10 @@
 #include "install/ErrorNames.h"
 #include "install/FdReading.h"
 #include "install/FolderNames.h"
+#include "install/HeldRemovals.h"
 #include "install/MountTable.h"
 #include "install/StagingFolders.h"
+#include "PluginFolderPaths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,7 +81,7 @@ RemovalRun::RemovalRun(Settings settings, ReportOut& out) : settings_(std::move(
 
 void RemovalRun::report(std::size_t index, const char* kind, const Cause& cause, const std::string& where)
 {
-    if (std::strcmp(kind, "removed") != 0 && std::strcmp(kind, "absent") != 0)
+    if (std::strcmp(kind, "removed") != 0 && std::strcmp(kind, "absent") != 0 && std::strcmp(kind, "held") != 0)
         status_ = 1;
     out_.write(reportLine(kind, (*paths_)[index], cause, where));
     settled_[index] = true;
@@ -157,8 +159,12 @@ void RemovalRun::open(const std::vector<std::string>& paths)
     }
     std::vector<EngineFolder> real;
     for (const auto& f : folders_) {
-        if (f->opened.trust.trusted)
+        if (f->opened.trust.trusted) {
             f->mounted = mounts->entriesWithMounts(f->opened.trust.real.string());
+            f->holdingRoot = !settings_.holding.empty()
+                                 ? settings_.holding.string()
+                                 : holdingFolderFor(f->opened.trust.real, generated::kHoldingFolder, *mounts).string();
+        }
         real.push_back({f->spec.kind, f->opened.trust.trusted ? f->opened.trust.real.string() : f->spec.path});
     }
     // The shared folders' entries are decided for before anything is touched: a component's
@@ -346,30 +352,37 @@ void RemovalRun::settle(std::size_t index)
         return report(index, "refused", because(reason::kMounted));
     if (const std::optional<Cause> refusal = rules_->refusal(at, name))
         return report(index, "refused", *refusal);
+    // What was to be held and could not be is deleted, and its report says so.
+    Cause gone;
+    if (settings_.hold) {
+        if (holdBundle(index, *f, name))
+            return;
+        gone = because(reason::kNotHeld);
+    }
     if (!ensureStaging(*f)) {
         // A full disk leaves no room for a staging folder, yet deleting is what frees it.
         if (f->stagingError == ENOSPC || f->stagingError == EDQUOT)
-            return removeInPlace(index, *f, name);
+            return removeInPlace(index, *f, name, gone);
         return report(index, "failed", because(reason::kNotMoved, errorName(f->stagingError)));
     }
     const int moved = moveWithoutReplacing(folder, name, f->staging.get());
     if (moved == 0)
-        return removeStaged(index, *f, name);
+        return removeStaged(index, *f, name, gone);
     if (moved == ENOENT)
         return report(index, "absent");
     // A folder that cannot be renamed in one step (a lower layer of an overlay) is never copied.
     if (moved == EXDEV)
-        return removeInPlace(index, *f, name);
+        return removeInPlace(index, *f, name, gone);
     if (moved == EBUSY)
         return report(index, "refused", because(reason::kMounted));
     report(index, "failed", errorCause(moved, folder, name));
 }
 
-void RemovalRun::removeStaged(std::size_t index, Folder& f, const std::string& name)
+void RemovalRun::removeStaged(std::size_t index, Folder& f, const std::string& name, const Cause& gone)
 {
     const TreeRemovalResult r = removeTree(f.staging.get(), name, settings_.deletedLast, settings_.bounds);
     if (r.ok())
-        return report(index, "removed");
+        return report(index, "removed", gone);
     Cause cause = causeOf(r);
     if (moveWithoutReplacing(f.staging.get(), name, f.opened.folder.get()) == 0) {
         cause.putBack = true;
@@ -382,14 +395,121 @@ void RemovalRun::removeStaged(std::size_t index, Folder& f, const std::string& n
            setAside(f, f.staging.get(), name, path, f.spec.path + "/" + f.stagingName + "/" + name, cause));
 }
 
-void RemovalRun::removeInPlace(std::size_t index, Folder& f, const std::string& name)
+void RemovalRun::removeInPlace(std::size_t index, Folder& f, const std::string& name, const Cause& gone)
 {
     const TreeRemovalResult r = removeTree(f.opened.folder.get(), name, settings_.deletedLast, settings_.bounds);
     if (r.ok())
-        return report(index, "removed");
+        return report(index, "removed", gone);
     Cause cause = causeOf(r);
     cause.inPlace = true;
     report(index, "failed", cause);
+}
+
+RemovalRun::Holding* RemovalRun::holdingFor(Folder& f)
+{
+    Holding* h = nullptr;
+    {
+        const std::lock_guard<std::mutex> hold(holdingsMutex_);
+        std::unique_ptr<Holding>& slot = holdings_[f.holdingRoot];
+        if (!slot)
+            slot = std::make_unique<Holding>();
+        h = slot.get();
+    }
+    const std::lock_guard<std::mutex> hold(h->mutex);
+    if (h->tried)
+        return h;
+    h->tried = true;
+    // The holding folder is root's (or the engine's user's), readable by all, and nobody else's to change.
+    const std::filesystem::path root(f.holdingRoot);
+    std::filesystem::path made;
+    for (const std::filesystem::path& part : root) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0755) != 0 && errno != EEXIST) {
+            h->error = errno;
+            return h;
+        }
+    }
+    OpenedFolder opened = openTrustedFolder(root, settings_.owner);
+    if (!opened.trust.trusted) {
+        h->error = EPERM;
+        return h;
+    }
+    UniqueFd holding(::openat(opened.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st {};
+    if (!holding.valid() || ::fstat(holding.get(), &st) != 0 || st.st_uid != ::geteuid()) {
+        h->error = holding.valid() ? EPERM : errno;
+        return h;
+    }
+    ::fchmod(holding.get(), 0755);
+    if (::mkdirat(holding.get(), settings_.removalId.c_str(), 0755) != 0) {
+        h->error = errno;
+        return h;
+    }
+    h->folder.reset(::openat(holding.get(), settings_.removalId.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!h->folder.valid()) {
+        h->error = errno;
+        return h;
+    }
+    ::fchmod(h->folder.get(), 0755);
+    h->record.reset(::openat(
+        h->folder.get(), kHeldRecord, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!h->record.valid()) {
+        h->error = errno;
+        h->folder.reset();
+        return h;
+    }
+    ::fchmod(h->record.get(), 0644);
+    h->path = (root / settings_.removalId).string();
+    return h;
+}
+
+bool RemovalRun::holdBundle(std::size_t index, Folder& f, const std::string& name)
+{
+    Holding* h = holdingFor(f);
+    if (!h->folder.valid()) {
+        // Not deleted instead: a removal is one that can be undone (a full disk included).
+        report(index, "failed", because(reason::kNotHeld, errorName(h->error)));
+        return true;
+    }
+    const std::string& path = (*paths_)[index];
+    const std::string number = std::to_string(++heldNumber_);
+    {
+        // Recorded before it moves: a removal killed between the two leaves a line without a bundle,
+        // never a bundle without its line.
+        const std::lock_guard<std::mutex> hold(h->mutex);
+        const std::string line = heldRecordLine({number, path});
+        if (::write(h->record.get(), line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
+            ::fdatasync(h->record.get()) != 0) {
+            report(index, "failed", because(reason::kNotHeld, errorName(errno ? errno : EIO)));
+            return true;
+        }
+    }
+    const int moved = moveWithoutReplacing(f.opened.folder.get(), name, h->folder.get(), number);
+    if (moved == 0) {
+        const std::lock_guard<std::mutex> hold(h->mutex);
+        ++h->held;
+        report(index, "held", {}, h->path + "/" + number);
+        return true;
+    }
+    if (moved == ENOENT) {
+        report(index, "absent");
+        return true;
+    }
+    // One that cannot be moved in one step there (a lower layer of an overlay) is never copied:
+    // it goes the way of a removal, and says that it could not be held.
+    return moved != EXDEV ? (report(index, "failed", errorCause(moved, f.opened.folder.get(), name)), true) : false;
+}
+
+void RemovalRun::closeHoldings()
+{
+    for (auto& [root, h] : holdings_) {
+        if (!h->folder.valid() || h->held > 0)
+            continue;
+        // Nothing was held there: no empty removal is left to list.
+        ::unlinkat(h->folder.get(), kHeldRecord, 0);
+        const std::filesystem::path folder(h->path);
+        ::rmdir(folder.c_str());
+    }
 }
 
 int RemovalRun::run(const std::vector<std::string>& paths)
@@ -436,6 +556,7 @@ int RemovalRun::run(const std::vector<std::string>& paths)
     for (const auto& f : folders_)
         if (f->staging.valid())
             ::unlinkat(f->opened.folder.get(), f->stagingName.c_str(), AT_REMOVEDIR);
+    closeHoldings();
     // The file work is over: the next removal may begin while the report is still on its way.
     lock_.reset();
     failUnsettled(unsettled);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,11 @@ public:
         unsigned workers = 0;  // bundles deleted at once; 0: as the machine has cores, up to four
         std::vector<std::string> deletedLast = deletedLastByDefault();
         std::filesystem::path packageDatabase;  // dpkg's: a bundle a package installed stays
+        // Held, not deleted: each bundle is renamed into the holding folder of its file system under
+        // removalId, its record line written first; where it cannot move in one step, it is deleted.
+        bool hold = false;
+        std::filesystem::path holding;  // every folder's holding folder (a sandbox's); empty: the fixed rule
+        std::string removalId;
         TreeRemovalBounds bounds;
     };
 
@@ -51,6 +57,18 @@ private:
         UniqueFd staging;
         std::string stagingName;
         int stagingError = 0;  // why no staging folder could be made
+        std::string holdingRoot;  // the holding folder for its file system
+    };
+
+    // The folder one removal's bundles are held in, inside a holding folder, made when first needed.
+    struct Holding {
+        std::mutex mutex;
+        bool tried = false;
+        int error = 0;
+        UniqueFd folder;  // <holding folder>/<removal id>
+        UniqueFd record;
+        std::string path;
+        std::size_t held = 0;
     };
 
     void open(const std::vector<std::string>& paths);
@@ -58,8 +76,13 @@ private:
     void finishStuck(Folder& folder, const std::string& stuckName);
     void settle(std::size_t index);
     bool ensureStaging(Folder& folder);
-    void removeStaged(std::size_t index, Folder& folder, const std::string& name);
-    void removeInPlace(std::size_t index, Folder& folder, const std::string& name);
+    void removeStaged(std::size_t index, Folder& folder, const std::string& name, const Cause& gone = {});
+    void removeInPlace(std::size_t index, Folder& folder, const std::string& name, const Cause& gone = {});
+    // Holds the bundle: true when it was settled so (held, or reported failed); false when it cannot
+    // be held here and goes the way of a removal.
+    bool holdBundle(std::size_t index, Folder& folder, const std::string& name);
+    Holding* holdingFor(Folder& folder);
+    void closeHoldings();
     // Puts a bundle that could not go back beside a record of why, in a stuck folder of its own:
     // where it lies then, or where it lay when that could not be made.
     std::string setAside(Folder& folder, int from, const std::string& name, const std::string& path,
@@ -76,6 +99,9 @@ private:
     std::unique_ptr<std::atomic<bool>[]> settled_;
     std::vector<std::unique_ptr<Folder>> folders_;
     std::optional<EntryRules> rules_;
+    std::mutex holdingsMutex_;
+    std::map<std::string, std::unique_ptr<Holding>> holdings_;  // by holding folder
+    std::atomic<std::size_t> heldNumber_{0};
     std::optional<RemovalLock> lock_;
     std::optional<Cause> refuseAll_;  // why nothing may be removed (the lock, the mount table)
     std::atomic<int> status_{0};

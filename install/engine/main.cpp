@@ -2,8 +2,12 @@
 // program's own polkit action. It works on descriptors, runs no other program, parses no tool's
 // text, depends on no locale and writes no words: its report carries codes and names alone.
 //
-//   removal-engine [--folder KIND PATH]... [--package-database DIR] [--lock-wait-ms N] [--paths-on-stdin]
-//                  [--] [PATH...]
+//   removal-engine [--folder KIND PATH]... [--package-database DIR] [--hold [--holding DIR]]
+//                  [--restore ID | --delete-held ID] [--lock-wait-ms N] [--paths-on-stdin] [--] [PATH...]
+//
+// With --hold each bundle is held (see HeldRemovals.h) instead of deleted; --restore puts a held
+// removal's bundles back, --delete-held deletes them for good (the paths, where they lay, name which;
+// none: all of them). Folders given with --folder hold in the folder --holding gives.
 //
 // Without --folder it works in the fixed folders it was built with (KIND: own, components, vst3 or
 // lv2), and dpkg's database tells it what a package installed; the removal script passes neither. Paths come as
@@ -13,10 +17,12 @@
 
 #include "FreshStart.h"
 #include "PluginFolderPaths.h"
+#include "HeldRun.h"
 #include "RemovalRun.h"
 #include "ReportOut.h"
 #include "install/ErrorNames.h"
 #include "install/FdReading.h"
+#include "install/HeldRemovals.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,6 +53,8 @@ int main(int argc, char** argv)
     settings.owner = ::geteuid();
     bool foldersGiven = false;
     bool fromInput = false;
+    std::optional<rq::HeldRun::Mode> heldMode;
+    std::string heldId;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -75,6 +83,17 @@ int main(int argc, char** argv)
             settings.lockWait = std::chrono::milliseconds(std::strtol(argv[++i], nullptr, 10));
         } else if (arg == "--paths-on-stdin") {
             fromInput = true;
+        } else if (arg == "--hold") {
+            settings.hold = true;
+        } else if (arg == "--holding") {
+            if (i + 1 >= argc)
+                return usage("--holding takes a folder");
+            settings.holding = argv[++i];
+        } else if (arg == "--restore" || arg == "--delete-held") {
+            if (i + 1 >= argc || !rq::isRemovalId(argv[i + 1]))
+                return usage("--restore and --delete-held take a removal's id");
+            heldMode = arg == "--restore" ? rq::HeldRun::Mode::Restore : rq::HeldRun::Mode::Delete;
+            heldId = argv[++i];
         } else {
             break;
         }
@@ -82,6 +101,13 @@ int main(int argc, char** argv)
     for (const rq::EngineFolder& folder : settings.folders)
         if (folder.path.empty() || folder.path.front() != '/')
             return usage("the plug-in folders must be absolute paths");
+    if (!settings.holding.empty() && !settings.holding.is_absolute())
+        return usage("the holding folder must be an absolute path");
+    // Folders of another place are held in a holding folder of that place, never in the machine's.
+    if (foldersGiven && (settings.hold || heldMode) && settings.holding.empty())
+        return usage("folders given with --folder hold their bundles in the folder --holding gives");
+    if (settings.hold)
+        settings.removalId = rq::newRemovalId();
 
     rq::ReportOut out(STDOUT_FILENO);
     out.write(std::string(rq::generated::kScriptStartedLine) + "\n");
@@ -99,7 +125,24 @@ int main(int argc, char** argv)
         paths.insert(paths.end(), more.begin(), more.end());
     }
     int status = 1;
-    {
+    if (heldMode) {
+        rq::HeldRun::Settings held;
+        held.mode = *heldMode;
+        held.id = heldId;
+        held.folders = settings.folders;
+        held.owner = settings.owner;
+        held.lockWait = settings.lockWait;
+        held.deletedLast = settings.deletedLast;
+        held.bounds = settings.bounds;
+        std::vector<std::filesystem::path> folders;
+        for (const rq::EngineFolder& f : settings.folders)
+            folders.emplace_back(f.path);
+        held.holdings = settings.holding.empty()
+                            ? rq::holdingFolders(folders, settings.owner, rq::generated::kHoldingFolder)
+                            : std::vector<std::filesystem::path>{settings.holding};
+        rq::HeldRun run(held, out);
+        status = run.run(paths);
+    } else {
         rq::RemovalRun removal(settings, out);
         status = removal.run(paths);
     }

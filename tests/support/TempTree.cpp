@@ -1,6 +1,9 @@
 #include "TempTree.h"
 
 #include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -66,6 +69,53 @@ std::vector<std::string> treeListing(const std::filesystem::path& root)
             line += " #" + std::to_string(std::hash<std::string>{}(bytes.str()));
         } else if (it->is_directory(ec)) {
             line += "/";
+        }
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::vector<std::string> treeDigest(const std::filesystem::path& root, const std::vector<std::string>& skip)
+{
+    std::vector<std::string> lines;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string path = std::filesystem::relative(it->path(), root).string();
+        bool skipped = false;
+        for (const std::string& s : skip)
+            skipped = skipped || path == s || path.rfind(s + "/", 0) == 0;
+        if (skipped) {
+            if (it->is_directory(ec) && !it->is_symlink(ec))
+                it.disable_recursion_pending();
+            continue;
+        }
+        const std::filesystem::path& full = it->path();
+        std::string line = path;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0)
+            continue;
+        if (S_ISLNK(st.st_mode)) {
+            line += " -> " + std::filesystem::read_symlink(full, ec).string();
+        } else if (S_ISREG(st.st_mode)) {
+            std::ifstream in(full, std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            line += " #" + std::to_string(std::hash<std::string>{}(bytes.str()));
+        }
+        line += " mode=" + std::to_string(st.st_mode) + " uid=" + std::to_string(st.st_uid) +
+                " gid=" + std::to_string(st.st_gid) + " mtime=" + std::to_string(st.st_mtim.tv_sec) + "." +
+                std::to_string(st.st_mtim.tv_nsec) + " atime=" + std::to_string(st.st_atim.tv_sec) + "." +
+                std::to_string(st.st_atim.tv_nsec);
+        char names[4096];
+        const ssize_t n = ::llistxattr(full.c_str(), names, sizeof names);
+        for (ssize_t at = 0; n > 0 && at < n; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+            char value[4096];
+            const ssize_t v = ::lgetxattr(full.c_str(), names + at, value, sizeof value);
+            line += std::string(" xattr:") + (names + at) + "=" +
+                    std::string(value, v > 0 ? static_cast<std::size_t>(v) : 0);
         }
         lines.push_back(line);
     }
