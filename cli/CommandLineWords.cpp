@@ -57,6 +57,10 @@ QString settledLine(const PathOutcome& path, bool earlier)
     switch (path.kind) {
     case PathOutcome::Kind::Removed:
         return CommandLineWords::tr("Removed %1").arg(shown);
+    case PathOutcome::Kind::Held:
+        return CommandLineWords::tr("Removed %1 (held, so that it can be restored)").arg(shown);
+    case PathOutcome::Kind::Restored:
+        return CommandLineWords::tr("Restored %1").arg(shown);
     case PathOutcome::Kind::Absent:
         return CommandLineWords::tr("Already gone: %1").arg(shown);
     case PathOutcome::Kind::Refused:

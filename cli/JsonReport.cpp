@@ -20,6 +20,10 @@ const char* resultName(PathOutcome::Kind kind)
     switch (kind) {
     case PathOutcome::Kind::Removed:
         return "removed";
+    case PathOutcome::Kind::Held:
+        return "held";
+    case PathOutcome::Kind::Restored:
+        return "restored";
     case PathOutcome::Kind::Absent:
         return "absent";
     case PathOutcome::Kind::Refused:

@@ -20,7 +20,10 @@ namespace {
 constexpr std::size_t kIdLength = 22;  // "YYYYMMDD-HHMMSS-" and six letters
 constexpr std::size_t kMaxRecordBytes = std::size_t{64} << 20;
 
-bool digits(std::string_view text) { return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }); }
+bool digits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
 
 // Whether prefix is the whole of path or a folder on its way, component by component.
 bool within(const std::string& path, const std::string& prefix)
@@ -94,8 +97,8 @@ std::vector<HeldBundle> parseHeldRecord(std::string_view text)
             break;  // a line cut short by an interruption is not one
         const std::vector<std::string> fields = fieldsOf(std::string(text.substr(at, end - at)));
         at = end + 1;
-        if (fields.size() != 3 || fields[0] != "held" || fields[1].empty() || !digits(fields[1]) ||
-            fields[2].empty() || fields[2].front() != '/')
+        if (fields.size() != 3 || fields[0] != "held" || fields[1].empty() || !digits(fields[1]) || fields[2].empty() ||
+            fields[2].front() != '/')
             continue;
         bundles.push_back({fields[1], fields[2]});
     }
@@ -121,7 +124,8 @@ std::vector<HeldRemoval> readHeldRemovals(const std::vector<std::filesystem::pat
             HeldRemoval removal{e->d_name, holding / e->d_name, {}, {}};
             for (HeldBundle& b : parseHeldRecord(*text)) {
                 struct stat st {};
-                (::fstatat(folder.get(), b.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? removal.bundles : removal.missing)
+                (::fstatat(folder.get(), b.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? removal.bundles
+                                                                                        : removal.missing)
                     .push_back(std::move(b));
             }
             removals.push_back(std::move(removal));

@@ -56,7 +56,8 @@ bool writeRemovalScript(const std::filesystem::path& templateFile, const PluginF
     // Its own package database, so that what a package installed there stays as it would on a machine.
     if (!folders.packageDatabase.empty())
         options += " --package-database '" + folders.packageDatabase.string() + "'";
-    const std::string holding = folders.holding.empty() ? std::string() : "--holding '" + folders.holding.string() + "'";
+    const std::string holding =
+        folders.holding.empty() ? std::string() : "--holding '" + folders.holding.string() + "'";
     const std::pair<const char*, std::string> values[] = {
         {"@RQ_ENGINE@", engine.string()},
         {"@RQ_ENGINE_FOLDERS@", options},

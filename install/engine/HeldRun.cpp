@@ -90,7 +90,8 @@ int HeldRun::run(const std::vector<std::string>& paths)
         const OpenedFolder root = openTrustedFolder(holding, settings_.owner);
         if (!root.trust.trusted)
             continue;
-        UniqueFd removal(::openat(root.folder.get(), settings_.id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd removal(
+            ::openat(root.folder.get(), settings_.id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!removal.valid() || !ownFolder(removal.get()))
             continue;
         std::optional<std::string> text;

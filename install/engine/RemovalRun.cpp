@@ -1,12 +1,12 @@
 #include "RemovalRun.h"
 
+#include "PluginFolderPaths.h"
 #include "install/ErrorNames.h"
 #include "install/FdReading.h"
 #include "install/FolderNames.h"
 #include "install/HeldRemovals.h"
 #include "install/MountTable.h"
 #include "install/StagingFolders.h"
-#include "PluginFolderPaths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -445,14 +445,15 @@ RemovalRun::Holding* RemovalRun::holdingFor(Folder& f)
         h->error = errno;
         return h;
     }
-    h->folder.reset(::openat(holding.get(), settings_.removalId.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    h->folder.reset(
+        ::openat(holding.get(), settings_.removalId.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!h->folder.valid()) {
         h->error = errno;
         return h;
     }
     ::fchmod(h->folder.get(), 0755);
-    h->record.reset(::openat(
-        h->folder.get(), kHeldRecord, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644));
+    h->record.reset(
+        ::openat(h->folder.get(), kHeldRecord, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!h->record.valid()) {
         h->error = errno;
         h->folder.reset();

@@ -56,7 +56,7 @@ private:
         std::mutex stagingMutex;        // the staging folder is made once, by whichever path needs it first
         UniqueFd staging;
         std::string stagingName;
-        int stagingError = 0;  // why no staging folder could be made
+        int stagingError = 0;     // why no staging folder could be made
         std::string holdingRoot;  // the holding folder for its file system
     };
 

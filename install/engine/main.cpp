@@ -16,8 +16,8 @@
 // gone, 1 when any stays, 2 for a usage error.
 
 #include "FreshStart.h"
-#include "PluginFolderPaths.h"
 #include "HeldRun.h"
+#include "PluginFolderPaths.h"
 #include "RemovalRun.h"
 #include "ReportOut.h"
 #include "install/ErrorNames.h"

@@ -69,7 +69,7 @@ TEST(RemovalReport, AFieldPastItsBoundIsCutInItsMiddleAndSaysSoThePathNever)
 
 TEST(RemovalReport, WhatTheReaderDoesNotKnowIsPassedOver)
 {
-    const std::string report = "held\t/L/VST/A.vst\treason=held\n"
+    const std::string report = "teleported\t/L/VST/A.vst\treason=elsewhere\n"
                                "removed\t/L/VST/A.vst\tcolour=blue\tshiny\n"
                                "failed\t/L/VST/B.vst\terror=EPERM\tnew-flag\treason=\n"
                                "finished\n";

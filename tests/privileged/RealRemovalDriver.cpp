@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     }
     int notRemoved = 0;
     for (const rq::PathOutcome& p : outcome.paths) {
-        if (p.kind != rq::PathOutcome::Kind::Removed) {
+        if (p.remains()) {
             const rq::Cause& c = p.cause;
             std::printf("not removed: %s (reason=%s error=%s entry=%s)\n",
                         p.path.c_str(),

@@ -1,14 +1,14 @@
 #include "TempTree.h"
 
 #include <algorithm>
-#include <cstring>
-#include <sys/stat.h>
-#include <sys/xattr.h>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace rq::test {
 
@@ -107,8 +107,7 @@ std::vector<std::string> treeDigest(const std::filesystem::path& root, const std
         }
         line += " mode=" + std::to_string(st.st_mode) + " uid=" + std::to_string(st.st_uid) +
                 " gid=" + std::to_string(st.st_gid) + " mtime=" + std::to_string(st.st_mtim.tv_sec) + "." +
-                std::to_string(st.st_mtim.tv_nsec) + " atime=" + std::to_string(st.st_atim.tv_sec) + "." +
-                std::to_string(st.st_atim.tv_nsec);
+                std::to_string(st.st_mtim.tv_nsec);
         char names[4096];
         const ssize_t n = ::llistxattr(full.c_str(), names, sizeof names);
         for (ssize_t at = 0; n > 0 && at < n; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {

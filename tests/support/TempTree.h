@@ -36,9 +36,9 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes);
 // mean nothing below root changed.
 std::vector<std::string> treeListing(const std::filesystem::path& root);
 
-// The same with every entry's mode, owner, group, modification and access times and extended
-// attributes: equal digests mean every bundle below root is as it was (a change time aside, which
-// no one can set). Entries below a path of skip (relative to root) are left out.
+// The same with every entry's mode, owner, group, modification time and extended attributes: equal
+// digests mean everything below root is as it was (but the times of last change and last access, which
+// reading it, and any move, set). Entries below a path of skip (relative to root) are left out.
 std::vector<std::string> treeDigest(const std::filesystem::path& root, const std::vector<std::string>& skip = {});
 
 // The names of a folder's entries in the order the file system lists them (hidden ones too).
