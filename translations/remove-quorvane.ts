@@ -308,6 +308,14 @@
         <source>Finish the interrupted removal, deleting the bundles it left? [y/N] </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Removed %1 (held, so that it can be restored)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restored %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>rq::Product</name>

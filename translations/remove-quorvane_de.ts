@@ -308,6 +308,14 @@
         <source>Finish the interrupted removal, deleting the bundles it left? [y/N] </source>
         <translation>Die unterbrochene Entfernung abschließen und die übrig gebliebenen Bundles löschen? [y/N] </translation>
     </message>
+    <message>
+        <source>Removed %1 (held, so that it can be restored)</source>
+        <translation>Entfernt: %1 (aufbewahrt, damit es wiederhergestellt werden kann)</translation>
+    </message>
+    <message>
+        <source>Restored %1</source>
+        <translation>Wiederhergestellt: %1</translation>
+    </message>
 </context>
 <context>
     <name>rq::Product</name>
