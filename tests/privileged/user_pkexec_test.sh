@@ -130,7 +130,10 @@ EOF
     d=$deep
     for _ in $(seq 1 40); do d="$d/level"; done
     mkdir -p "$d" && : > "$d/file"
-    for start in "ulimit -s 64 && exec pkexec" "ulimit -n 13 && exec pkexec" "ulimit -v 100000 && exec pkexec" \
+    # An engine built with AddressSanitizer cannot start within a small address space at all.
+    small_space="ulimit -v 100000 && exec pkexec"
+    [ "${RQ_SANITIZED:-0}" = 1 ] && small_space="ulimit -s 64 && exec pkexec"
+    for start in "ulimit -s 64 && exec pkexec" "ulimit -n 13 && exec pkexec" "$small_space" \
         "ulimit -S -t 1 && exec pkexec" "umask 077 && exec nice -n 19 chrt --idle 0 taskset -c 0 pkexec"; do
         bundle "$vst/Limited.vst" Limited
         paths_file /tmp/limited "$vst/Limited.vst" "$vst/Deep.vst"
