@@ -23,7 +23,8 @@ private:
 
 // Create, acquire the right, start the script; how the start went.
 RemovalStart startRemoval(const std::vector<std::string>& paths, AuthorizationBackend& backend,
-                          const std::string& scriptPath, const LogSink& log, ToolChannel& channel)
+                          const std::string& scriptPath, const LogSink& log, ToolChannel& channel,
+                          const std::vector<std::string>& scriptOptions = {})
 {
     AuthRef ref = 0;
     AuthStatus status = backend.create(auth::kDefaults, ref);
@@ -42,6 +43,7 @@ RemovalStart startRemoval(const std::vector<std::string>& paths, AuthorizationBa
 
     // The paths go on the script's standard input, never on a command line, which every user can read.
     std::vector<std::string> arguments{scriptPath};
+    arguments.insert(arguments.end(), scriptOptions.begin(), scriptOptions.end());
     if (!paths.empty())
         arguments.push_back("--paths-on-stdin");
     channel.input.clear();
@@ -83,6 +85,20 @@ RemovalOutcome removeAndReport(const std::vector<std::string>& paths, Authorizat
     if (watch.began)
         watch.began();
 
+    return followRemoval(channel.tool.get(), paths, watch);
+}
+
+RemovalOutcome runHeldAndReport(const std::vector<std::string>& scriptOptions, const std::vector<std::string>& paths,
+                                AuthorizationBackend& backend, const std::string& scriptPath, const LogSink& log,
+                                const RemovalWatch& watch)
+{
+    ToolChannel channel;
+    channel.wait = watch.wait;
+    const RemovalStart start = startRemoval(paths, backend, scriptPath, log, channel, scriptOptions);
+    if (start.kind != RemovalStart::Kind::Started)
+        return RemovalOutcome::notStarted(start.kind, start.problem);
+    if (watch.began)
+        watch.began();
     return followRemoval(channel.tool.get(), paths, watch);
 }
 

@@ -25,6 +25,12 @@ RemovalOutcome removeAndReport(const std::vector<std::string>& paths, Authorizat
                                const std::string& scriptPath, const LogSink& log = logToSystem,
                                const RemovalWatch& watch = {});
 
+// The script run with scriptOptions before the paths (--restore ID, --delete-held ID) with administrator
+// rights, and followed to its end as removeAndReport follows a removal; no path: all the held removal has.
+RemovalOutcome runHeldAndReport(const std::vector<std::string>& scriptOptions, const std::vector<std::string>& paths,
+                                AuthorizationBackend& backend, const std::string& scriptPath,
+                                const LogSink& log = logToSystem, const RemovalWatch& watch = {});
+
 // Reads a started removal's report to its end, waiting with watch.wait between pieces: every path's
 // outcome, told to watch.settled as it comes; a path the report never names is unreported. No tool
 // (a backend that hands none back) leaves every path unreported: nothing is known of them.

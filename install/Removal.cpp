@@ -16,13 +16,17 @@ RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folde
                                  ? RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo)
                                  : remove(plan.paths, watch);
     const auto over = [&] { return outcome.started() || outcome.start.kind == RemovalStart::Kind::NothingToDo; };
-    if (!plan.userPaths.empty() && over())
+    if (!plan.userPaths.empty() && over()) {
+        // The user's own part is held as part of the same removal, to be taken back with it.
+        RemovalWatch own = watch;
+        own.heldAs = outcome.heldAs;
         outcome =
             withUserPart(std::move(outcome),
-                         removeOwn ? removeOwn(plan.userPaths, watch)
+                         removeOwn ? removeOwn(plan.userPaths, own)
                                    : RemovalOutcome::notStarted(RemovalStart::Kind::Unavailable,
                                                                 "The user's own plug-ins cannot be removed here."),
                          plan.userPaths);
+    }
     if (over())
         outcome.installedAfter = installedBundles(folders);
     return outcome;

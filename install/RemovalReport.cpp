@@ -299,6 +299,17 @@ RemovalOutcome ScriptOutputReader::outcome() const
     o.paths = paths_;
     o.earlier = earlier_;
     o.finished = finished_;
+    // A held bundle lies in <holding folder>/<id>/<number>.
+    for (const PathOutcome& p : paths_) {
+        if (p.kind != PathOutcome::Kind::Held)
+            continue;
+        const std::size_t last = p.where.rfind('/');
+        const std::size_t before =
+            last == std::string::npos || last == 0 ? std::string::npos : p.where.rfind('/', last - 1);
+        if (before != std::string::npos)
+            o.heldAs = p.where.substr(before + 1, last - before - 1);
+        break;
+    }
     return o;
 }
 

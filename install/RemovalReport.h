@@ -117,6 +117,7 @@ struct RemovalOutcome {
     std::vector<PathOutcome> earlier;          // bundles an interrupted removal left, finished by this one
     bool finished = false;                     // the script said it was done
     std::vector<ListedBundle> installedAfter;  // what the VST folder lists once it is over
+    std::string heldAs;                        // the id its held bundles are held under, when any
 
     bool started() const { return start.kind == RemovalStart::Kind::Started; }
     // Not started for a reason the user should be told (not their own dismissal).
@@ -184,6 +185,7 @@ struct RemovalWatch {
     Waiter wait = pollWaiter;
     PathProgress settled;         // may be empty
     std::function<void()> began;  // the removal has started (the authorization is over); may be empty
+    std::string heldAs;           // a removal's id that its held bundles join (a mixed one's second part)
 };
 
 }  // namespace rq

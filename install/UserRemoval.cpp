@@ -30,10 +30,15 @@ std::vector<std::string> userFolderArguments(const PluginFolders& folders)
 RemovalOutcome removeAsUser(const std::vector<std::string>& paths, const PluginFolders& folders,
                             const std::string& engine, const LogSink& log, const RemovalWatch& watch)
 {
+    return removeWithEngineAsUser(paths, userFolderArguments(folders), engine, log, watch);
+}
+
+RemovalOutcome removeWithEngineAsUser(const std::vector<std::string>& paths, const std::vector<std::string>& folderArgs,
+                                      const std::string& engine, const LogSink& log, const RemovalWatch& watch)
+{
     if (paths.empty())
         return RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo);
     std::vector<std::string> argv{engine};
-    const std::vector<std::string> folderArgs = userFolderArguments(folders);
     argv.insert(argv.end(), folderArgs.begin(), folderArgs.end());
     argv.push_back("--paths-on-stdin");
     std::string input;
@@ -60,6 +65,8 @@ RemovalOutcome withUserPart(RemovalOutcome first, RemovalOutcome userPart, const
         return userPart;
     }
     if (userPart.started()) {
+        if (first.heldAs.empty())
+            first.heldAs = userPart.heldAs;
         first.paths.insert(first.paths.end(), userPart.paths.begin(), userPart.paths.end());
         first.earlier.insert(first.earlier.end(), userPart.earlier.begin(), userPart.earlier.end());
         first.finished = first.finished && userPart.finished;

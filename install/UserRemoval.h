@@ -20,6 +20,11 @@ RemovalOutcome removeAsUser(const std::vector<std::string>& paths, const PluginF
                             const std::string& engine, const LogSink& log = logToSystem,
                             const RemovalWatch& watch = {});
 
+// The same in the folders folderArguments names (--folder KIND DIR, as the engine takes them).
+RemovalOutcome removeWithEngineAsUser(const std::vector<std::string>& paths,
+                                      const std::vector<std::string>& folderArguments, const std::string& engine,
+                                      const LogSink& log = logToSystem, const RemovalWatch& watch = {});
+
 // A removal's outcome with the part done in the user's own folders (userPaths) after it: the paths of
 // both, in that order. A user's part that could not start leaves its paths unreported, with the reason.
 RemovalOutcome withUserPart(RemovalOutcome first, RemovalOutcome userPart, const std::vector<std::string>& userPaths);
