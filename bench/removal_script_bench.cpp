@@ -18,10 +18,10 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <spawn.h>
 #include <unistd.h>
 
 extern char** environ;

@@ -149,7 +149,7 @@ private:
     TreeRemovalBounds bounds_;
     Clock::time_point start_;
     std::optional<Clock::time_point> firstReread_;
-    std::optional<Clock::time_point> deadline_;  // for a bundle that someone other than root owns
+    std::optional<Clock::time_point> deadline_;  // for a bundle that someone else owns
     dev_t device_ = 0;
     std::vector<Frame> stack_;
     std::string pending_;  // the names of folders still to go, each ended by a NUL
@@ -506,7 +506,8 @@ TreeRemovalResult Walk::run()
     device_ = top.st_dev;
     if (top.st_dev != here.st_dev)
         return stop(EXDEV, dirfd_, name_.c_str(), 0, false);
-    if (top.st_uid != 0)
+    // Someone else's bundle may be filled by its owner for as long as they like.
+    if (top.st_uid != ::geteuid())
         deadline_ = start_ + bounds_.contendedWalk;
     buffer_ = std::make_unique<char[]>(kBufferSize);
     for (;;) {

@@ -27,7 +27,8 @@ struct TreeRemovalResult {
 // How long a deletion goes on where entries keep appearing. Going back over a folder that was read
 // to its end but is still not empty is done while each pass deletes something, and for no longer
 // than the deletion had taken before it first went back (at least rereadFloor); a bundle that
-// someone other than root owns, and so may keep filling, is given up after contendedWalk in all.
+// someone other than the deleting user (root, as a rule) owns, and so may keep filling, is given up
+// after contendedWalk in all.
 struct TreeRemovalBounds {
     std::chrono::milliseconds rereadFloor{1000};
     std::chrono::milliseconds contendedWalk{10000};

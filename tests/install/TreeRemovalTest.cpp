@@ -133,15 +133,15 @@ TEST(TreeRemoval, AFolderReadAPageAtATimeGoesWhole)
     EXPECT_FALSE(std::filesystem::exists(b.path));
 }
 
-// Its owner (someone other than root) keeps making entries inside it: the deletion gives up within
+// Its owner (someone other than root, who deletes it) keeps making entries inside it: the deletion gives up within
 // its bound, says why, and leaves the Info.plist, so that the bundle put back is listed again.
 TEST(TreeRemoval, ABundleItsOwnerKeepsFillingIsGivenUpWithinItsBound)
 {
+    if (!isRoot())
+        GTEST_SKIP() << "giving the bundle to another user needs root";
     Bundle b({"Contents/Info.plist", "Contents/MacOS/Echo"});
-    if (isRoot()) {
-        ASSERT_EQ(::chown(b.path.c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(::chown((b.path / "Contents").c_str(), kNobody, kNobody), 0);
-    }
+    ASSERT_EQ(::chown(b.path.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown((b.path / "Contents").c_str(), kNobody, kNobody), 0);
     std::atomic<bool> stop{false};
     std::atomic<long> made{0};
     std::thread owner([&] {
