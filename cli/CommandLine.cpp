@@ -15,10 +15,12 @@
 #include "install/RemovalSummary.h"
 #include "install/ResourceFolder.h"
 #include "install/StagingFolders.h"
+#include "model/UserTrash.h"
 #include "ui/RemovalText.h"
 #include "ui/Translations.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <algorithm>
 #include <csignal>
 #include <functional>
@@ -28,7 +30,6 @@
 
 namespace rq {
 namespace {
-
 
 std::string bytes(const QString& text) { return text.toStdString(); }
 
@@ -87,9 +88,10 @@ QString alertText(const Alert& a)
 Alert interruptedNotice(std::size_t waiting)
 {
     Alert a = interruptedRemovalNotice(waiting);
-    a.informativeText = CommandLineWords::tr("Plug-in bundles it was removing that still wait in a hidden folder: %1. The next "
-                                  "removal finishes them; --remove-all finishes them even when nothing is listed.")
-                            .arg(waiting);
+    a.informativeText =
+        CommandLineWords::tr("Plug-in bundles it was removing that still wait in a hidden folder: %1. The next "
+                             "removal finishes them; --remove-all finishes them even when nothing is listed.")
+            .arg(waiting);
     return a;
 }
 
@@ -145,13 +147,60 @@ int list(const Command& c, const CommandLineServices& s)
     return code(ExitStatus::Done);
 }
 
-int held(const Command& c)
+std::string dateText(std::int64_t time)
+{
+    return QDateTime::fromSecsSinceEpoch(time).toString(Qt::ISODate).toStdString();
+}
+
+int held(const Command& c, const CommandLineServices& s)
 {
     Speaker say(c.json);
-    // Every removal deletes what it takes: none holds anything to put back.
-    say.line(CommandLineWords::tr("No removal is held."));
+    const std::vector<HeldRemovalInfo> removals = readHeldCatalog(s.folders, s.held.userHeld);
+    QJsonArray all;
+    for (const HeldRemovalInfo& r : removals) {
+        say.line(CommandLineWords::tr("%1, removed %2, %3:")
+                     .arg(shownText(r.id), QString::fromStdString(dateText(r.time)), sizeText(r.size)));
+        QJsonObject o;
+        json::putText(o, QStringLiteral("id"), r.id);
+        o.insert(QStringLiteral("time"), static_cast<qint64>(r.time));
+        if (r.size)
+            o.insert(QStringLiteral("size"), static_cast<qint64>(*r.size));
+        QJsonArray products;
+        for (const HeldProductInfo& p : r.products) {
+            say.line(QStringLiteral("  %1 (%2)").arg(shownText(p.name), sizeText(p.size)));
+            QJsonObject product;
+            json::putText(product, QStringLiteral("name"), p.name);
+            if (p.size)
+                product.insert(QStringLiteral("size"), static_cast<qint64>(*p.size));
+            QJsonArray bundles;
+            for (const HeldBundleInfo& b : p.bundles) {
+                say.line(QStringLiteral("    %1").arg(shownText(b.path)));
+                QJsonObject bundle;
+                json::putText(bundle, QStringLiteral("path"), b.path);
+                json::putText(bundle, QStringLiteral("heldAt"), b.heldAt);
+                bundle.insert(QStringLiteral("scope"),
+                              b.scope == Scope::User ? QStringLiteral("user") : QStringLiteral("system"));
+                if (b.size)
+                    bundle.insert(QStringLiteral("size"), static_cast<qint64>(*b.size));
+                bundles.append(bundle);
+            }
+            product.insert(QStringLiteral("bundles"), bundles);
+            products.append(product);
+        }
+        o.insert(QStringLiteral("products"), products);
+        QJsonArray gone;
+        for (const std::string& path : r.gone) {
+            QJsonObject g;
+            json::putText(g, QStringLiteral("path"), path);
+            gone.append(g);
+        }
+        o.insert(QStringLiteral("gone"), gone);
+        all.append(o);
+    }
+    if (removals.empty())
+        say.line(CommandLineWords::tr("No removal is held."));
     QJsonObject o;
-    o.insert(QStringLiteral("held"), QJsonArray());
+    o.insert(QStringLiteral("held"), all);
     say.document("held", ExitStatus::Done, o);
     return code(ExitStatus::Done);
 }
@@ -159,13 +208,105 @@ int held(const Command& c)
 int notHeld(const Command& c)
 {
     Speaker say(c.json);
-    const QString message = CommandLineWords::tr("No removal is held as \"%1\"; nothing was changed.").arg(shownText(c.heldId));
+    const QString message =
+        CommandLineWords::tr("No removal is held as \"%1\"; nothing was changed.").arg(shownText(c.heldId));
     say.message(message);
     QJsonObject o;
     o.insert(QStringLiteral("error"), json::error("not-held", message));
     json::putText(o, QStringLiteral("id"), c.heldId);
     say.document(c.action == Command::Action::Restore ? "restore" : "delete-held", ExitStatus::NoMatch, o);
     return code(ExitStatus::NoMatch);
+}
+
+// Restores, or deletes for good, what a held removal holds: of the products named, or all of it.
+int settleHeld(const Command& c, const CommandLineServices& s)
+{
+    const bool restoring = c.action == Command::Action::Restore;
+    const char* command = restoring ? "restore" : "delete-held";
+    const std::vector<HeldRemovalInfo> removals = readHeldCatalog(s.folders, s.held.userHeld, !restoring);
+    const auto found =
+        std::find_if(removals.begin(), removals.end(), [&](const HeldRemovalInfo& r) { return r.id == c.heldId; });
+    if (found == removals.end())
+        return notHeld(c);
+    Speaker say(c.json);
+    std::vector<std::string> paths;
+    QJsonArray unmatched;
+    for (const std::string& name : c.names) {
+        const auto product = std::find_if(
+            found->products.begin(), found->products.end(), [&](const HeldProductInfo& p) { return p.name == name; });
+        if (product == found->products.end()) {
+            say.message(CommandLineWords::tr("The removal %1 holds no product named \"%2\".")
+                            .arg(shownText(c.heldId), shownText(name)));
+            QJsonObject n;
+            json::putText(n, QStringLiteral("name"), name);
+            unmatched.append(n);
+            continue;
+        }
+        for (const HeldBundleInfo& b : product->bundles)
+            paths.push_back(b.path);
+    }
+    if (!unmatched.isEmpty()) {
+        const QString message = CommandLineWords::tr("Nothing was changed.");
+        say.message(message);
+        QJsonObject e = json::error("no-match", message);
+        e.insert(QStringLiteral("names"), unmatched);
+        QJsonObject o;
+        o.insert(QStringLiteral("error"), e);
+        say.document(command, ExitStatus::NoMatch, o);
+        return code(ExitStatus::NoMatch);
+    }
+    QJsonObject o;
+    json::putText(o, QStringLiteral("id"), c.heldId);
+    // Deleting for good cannot be taken back: it is asked, as a removal is.
+    if (!restoring && !c.yes) {
+        const auto refuse = [&](ExitStatus status, const QString& message) {
+            say.message(message);
+            o.insert(QStringLiteral("error"), json::error("not-confirmed", message));
+            say.document(command, status, o);
+            return code(status);
+        };
+        if (!canAsk(say.err))
+            return refuse(ExitStatus::Usage,
+                          CommandLineWords::tr("Nothing was deleted: without a terminal to ask on, this needs --yes."));
+        say.out.flush();
+        if (!confirmed(
+                say.err,
+                CommandLineWords::tr("Delete what the removal %1 holds for good (%2)? It cannot be undone. [y/N] ")
+                    .arg(shownText(c.heldId), sizeText(found->size))))
+            return refuse(ExitStatus::NotStarted, CommandLineWords::tr("Nothing was deleted."));
+    }
+    const RemovalHold hold;
+    RemovalWatch watch;
+    watch.wait = [&](int fd) {
+        say.out.flush();
+        return RemovalHold::waitFor(fd, [] {});
+    };
+    watch.settled = [&](const PathOutcome& p) { say.line(settledLine(p)); };
+    const RemovalOutcome outcome =
+        restoring ? restoreHeld(*found, paths, s.held, watch) : deleteHeld(*found, paths, s.held, watch);
+    o.insert(QStringLiteral("start"), json::start(outcome.start));
+    if (!outcome.started() && outcome.start.kind != RemovalStart::Kind::NothingToDo) {
+        const QString why =
+            outcome.start.problem.empty()
+                ? CommandLineWords::tr("Nothing was changed: the administrator's password was not given.")
+                : QString::fromStdString(outcome.start.problem);
+        say.message(why);
+        o.insert(QStringLiteral("error"), json::error("not-started", why));
+        say.document(command, ExitStatus::NotStarted, o);
+        return code(ExitStatus::NotStarted);
+    }
+    bool left = false;
+    QJsonArray settled;
+    for (const PathOutcome& p : outcome.paths) {
+        left = left || (restoring ? p.kind != PathOutcome::Kind::Restored
+                                  : p.kind != PathOutcome::Kind::Removed && p.kind != PathOutcome::Kind::Absent);
+        if (c.json)
+            settled.append(json::path(p, nullptr));
+    }
+    o.insert(QStringLiteral("paths"), settled);
+    const ExitStatus status = left ? ExitStatus::Remains : ExitStatus::Done;
+    say.document(command, status, o);
+    return code(status);
 }
 
 // The catalog's products the command names, each once, in the order named; the names that match none.
@@ -327,10 +468,12 @@ int remove(const Command& c, const CommandLineServices& s)
         for (const QString& line : describePlan(plan).split(QLatin1Char('\n')))
             say.line(line);
         const std::size_t bundles = plan.bundleCount();
-        say.line(CommandLineWords::tr("%1 of %2, %3 on disk.")
-                     .arg(bundles == 1 ? CommandLineWords::tr("1 bundle") : CommandLineWords::tr("%1 bundles").arg(bundles),
-                          entries.size() == 1 ? CommandLineWords::tr("1 product") : CommandLineWords::tr("%1 products").arg(entries.size()),
-                          sizeText(totalSize(entries))));
+        say.line(
+            CommandLineWords::tr("%1 of %2, %3 on disk.")
+                .arg(bundles == 1 ? CommandLineWords::tr("1 bundle") : CommandLineWords::tr("%1 bundles").arg(bundles),
+                     entries.size() == 1 ? CommandLineWords::tr("1 product")
+                                         : CommandLineWords::tr("%1 products").arg(entries.size()),
+                     sizeText(totalSize(entries))));
     }
 
     if (c.dryRun) {
@@ -347,14 +490,16 @@ int remove(const Command& c, const CommandLineServices& s)
             return code(status);
         };
         if (!canAsk(say.err))
-            return refuse(ExitStatus::Usage,
-                          CommandLineWords::tr("Nothing was removed: without a terminal to ask on, a removal needs --yes."));
+            return refuse(
+                ExitStatus::Usage,
+                CommandLineWords::tr("Nothing was removed: without a terminal to ask on, a removal needs --yes."));
         const auto going =
             std::count_if(entries.begin(), entries.end(), [](const ProductEntry& e) { return !e.bundles.empty(); });
         const QString question =
-            finishOnly ? CommandLineWords::tr("Finish the interrupted removal, deleting the bundles it left? [y/N] ")
-                       : CommandLineWords::tr("This action will remove %1 Quorvane plug-ins from your computer.").arg(going) +
-                             QLatin1Char(' ') + CommandLineWords::tr("Remove them? [y/N] ");
+            finishOnly
+                ? CommandLineWords::tr("Finish the interrupted removal, deleting the bundles it left? [y/N] ")
+                : CommandLineWords::tr("This action will remove %1 Quorvane plug-ins from your computer.").arg(going) +
+                      QLatin1Char(' ') + CommandLineWords::tr("Remove them? [y/N] ");
         say.out.flush();
         if (!confirmed(say.err, question))
             return refuse(ExitStatus::NotStarted, CommandLineWords::tr("Nothing was removed."));
@@ -434,10 +579,10 @@ int commandLineMain(int argc, char** argv, const std::function<CommandLineServic
         out.write(bytes(parsed.versionText) + "\n");
         return code(ExitStatus::Done);
     case Command::Action::Held:
-        return held(c);
+        return held(c, services());
     case Command::Action::Restore:
     case Command::Action::DeleteHeld:
-        return notHeld(c);
+        return settleHeld(c, services());
     case Command::Action::List:
         return list(c, services());
     case Command::Action::Remove:
@@ -453,17 +598,28 @@ CommandLineServices systemCommandLine()
     s.folders = PluginFolders::fixed();
     if (::geteuid() == 0) {
         // Root needs no one's permission: the same script runs, without pkexec.
-        s.remove = privilegedRemover(
-            std::make_shared<UnprivilegedAuthorization>(), removalScriptPath().string(), logToSystemLog);
+        const auto root = std::make_shared<UnprivilegedAuthorization>();
+        s.remove = privilegedRemover(root, removalScriptPath().string(), logToSystemLog);
+        s.held.script = heldRunner(root, removalScriptPath().string(), logToSystemLog);
     } else {
-        s.remove = [remove = privilegedRemover(
-                        std::make_shared<PkexecAuthorization>(), removalScriptPath().string(), logToSystemLog)](
+        const auto pkexec = std::make_shared<PkexecAuthorization>();
+        s.remove = [remove = privilegedRemover(pkexec, removalScriptPath().string(), logToSystemLog)](
                        const std::vector<std::string>& paths, const RemovalWatch& watch) {
             const TextAgent agent;
             return remove(paths, watch);
         };
+        s.held.script = [run = heldRunner(pkexec, removalScriptPath().string(), logToSystemLog)](
+                            const std::vector<std::string>& options,
+                            const std::vector<std::string>& paths,
+                            const RemovalWatch& watch) {
+            const TextAgent agent;
+            return run(options, paths, watch);
+        };
     }
-    s.removeOwn = ownRemover(s.folders, removalEnginePath().string(), logToSystemLog);
+    s.held.userHeld = userHeldFolder();
+    s.held.engine = removalEnginePath().string();
+    s.held.owner = ::geteuid();
+    s.removeOwn = trashRemover(s.held.userHeld);
     return s;
 }
 

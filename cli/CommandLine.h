@@ -2,6 +2,7 @@
 
 #include "install/PluginFolders.h"
 #include "install/Removal.h"
+#include "model/HeldCatalog.h"
 
 #include <functional>
 
@@ -13,6 +14,7 @@ struct CommandLineServices {
     PluginFolders folders;
     PathRemover remove;
     PathRemover removeOwn;
+    HeldActions held;  // what restores and deletes for good what earlier removals hold
 };
 
 // The command line: reads argv, does what it asks and answers its exit status (see ExitStatus). It
@@ -21,8 +23,8 @@ struct CommandLineServices {
 int commandLineMain(int argc, char** argv, const std::function<CommandLineServices()>& services);
 
 // The services of the installed program: the fixed folders; everyone's bundles through pkexec and the
-// removal script, or, for root, through the script directly; the user's own through the engine as
-// the user. Every log line goes to the system log alone: the command line says what happened itself.
+// removal script, or, for root, through the script directly; the user's own to the user's Trash. Every log line goes to
+// the system log alone: the command line says what happened itself.
 CommandLineServices systemCommandLine();
 
 }  // namespace rq

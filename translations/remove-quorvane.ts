@@ -316,6 +316,34 @@
         <source>Restored %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1, removed %2, %3:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The removal %1 holds no product named &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was deleted: without a terminal to ask on, this needs --yes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete what the removal %1 holds for good (%2)? It cannot be undone. [y/N] </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was changed: the administrator&apos;s password was not given.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>rq::Product</name>

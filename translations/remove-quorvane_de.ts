@@ -316,6 +316,34 @@
         <source>Restored %1</source>
         <translation>Wiederhergestellt: %1</translation>
     </message>
+    <message>
+        <source>%1, removed %2, %3:</source>
+        <translation>%1, entfernt %2, %3:</translation>
+    </message>
+    <message>
+        <source>The removal %1 holds no product named &quot;%2&quot;.</source>
+        <translation>Die Entfernung %1 hält kein Produkt namens „%2“.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed.</source>
+        <translation>Nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>Nothing was deleted: without a terminal to ask on, this needs --yes.</source>
+        <translation>Nichts wurde gelöscht: ohne ein Terminal für die Rückfrage braucht dies --yes.</translation>
+    </message>
+    <message>
+        <source>Delete what the removal %1 holds for good (%2)? It cannot be undone. [y/N] </source>
+        <translation>Was die Entfernung %1 hält, endgültig löschen (%2)? Das lässt sich nicht rückgängig machen. [y/N] </translation>
+    </message>
+    <message>
+        <source>Nothing was deleted.</source>
+        <translation>Nichts wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>Nothing was changed: the administrator&apos;s password was not given.</source>
+        <translation>Nichts wurde geändert: das Passwort des Administrators wurde nicht eingegeben.</translation>
+    </message>
 </context>
 <context>
     <name>rq::Product</name>

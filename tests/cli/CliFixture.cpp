@@ -14,7 +14,9 @@ namespace rq::test {
 Cli::Cli(const TempTree& tree) : root_(tree.root()), folders_(tree.makeFolders()), script_(root_ / "removeProduct.sh")
 {
     std::string error;
-    if (!writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders_, removalEnginePath(), script_, error))
+    // It holds what it removes, as the installed script does.
+    if (!writeRemovalScript(
+            resourceFolder() / "removeProduct.sh.in", folders_, removalEnginePath(), script_, error, true))
         throw std::runtime_error(error);
 }
 

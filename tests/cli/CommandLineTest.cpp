@@ -417,7 +417,8 @@ TEST(AsRoot, ABundleTheSystemWillNotLetGoIsNamedWithWhyAndTheStatusSaysSomeRemai
         Cli cli(tree);
         const auto stuck = cli.vstBundle("Stuck.vst", "Stuck");
         cli.vstBundle("Echo.vst", "Echo Chamber");
-        const std::string locked = (stuck / "Contents/binary").string();
+        // The bundle itself locked: it can be neither held nor deleted.
+        const std::string locked = stuck.string();
         if (runProgram({"/usr/bin/chattr", "+i", locked}).exitCode != 0)
             GTEST_SKIP() << "this file system has no immutable flag";
         std::vector<std::string> args{"--remove-all", "--yes"};
