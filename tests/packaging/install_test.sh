@@ -184,10 +184,11 @@ for made in "$deb" "$dbgsym"; do
 done
 
 # The package holds what the install rules install, in /usr, with the same modes; besides, the
-# copyright and changelog, and the manual page compressed.
+# copyright and changelog, the manual page compressed, and lintian's overrides.
 files_of() { dpkg-deb -c "$1" | grep -v '^d' | sed -E 's/^([^ ]+) +([^ ]+) +[^ ]+ +[^ ]+ +[^ ]+ +/\1 \2 /'; }
 listing=$(files_of "$deb")
-packaged=$(echo "$listing" | sed -e 's| \./| /|' -e 's|\(/share/man/.*\)\.gz$|\1|' | grep -v ' /usr/share/doc/remove-quorvane/' | sort -k3)
+packaged=$(echo "$listing" | sed -e 's| \./| /|' -e 's|\(/share/man/.*\)\.gz$|\1|' \
+    | grep -v -e ' /usr/share/doc/remove-quorvane/' -e ' /usr/share/lintian/overrides/remove-quorvane$' | sort -k3)
 expected=$(cd "$stage" && find . ! -type d -printf '%M %u/%g %P\n' | sed -e "s| ${prefix#/}/| usr/|" -e 's| | /|2' | sort -k3)
 [ "$packaged" = "$expected" ] || { echo "package:"; echo "$packaged"; echo "install rules, in /usr:"; echo "$expected"; fail "the package does not hold what the install rules install"; }
 for doc in copyright changelog.gz; do
