@@ -1,9 +1,9 @@
 #include "install/InfoPlist.h"
 #include "install/PlistNesting.h"
+#include "support/CaseNames.h"
 #include "support/PlistBytes.h"
 #include "support/TempTree.h"
 
-#include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -33,7 +33,7 @@ TEST_P(ReadsBothFormats, NameAndVersionComeBackExactly)
 
 INSTANTIATE_TEST_SUITE_P(Formats, ReadsBothFormats,
                          ::testing::Values(GoodCase{"Xml", PlistFormat::Xml}, GoodCase{"Binary", PlistFormat::Binary}),
-                         [](const auto& info) { return std::string(info.param.title); });
+                         ByTitle());
 
 // Files that must read as "none" (or as a dictionary without usable keys), never crash or block.
 struct BadCase {
@@ -118,12 +118,7 @@ TEST_P(RefusesBadFiles, GivesNoName)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Malformed, RefusesBadFiles, ::testing::ValuesIn(kBadCases), [](const auto& info) {
-    std::string n;
-    for (const char c : std::string(info.param.title))
-        n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Malformed, RefusesBadFiles, ::testing::ValuesIn(kBadCases), ByTitle());
 
 TEST(PlistNesting, AcceptsTheDeepestAllowedInBothFormats)
 {

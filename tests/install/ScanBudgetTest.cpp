@@ -4,10 +4,10 @@
 #include "install/BundleScan.h"
 #include "install/FolderListing.h"
 #include "install/PlistNesting.h"
+#include "support/CaseNames.h"
 #include "support/PlistBytes.h"
 #include "support/TempTree.h"
 
-#include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -129,9 +129,7 @@ TEST_P(ScanWithin, FindsWhatOneByOneFindsUpToTheCut)
 INSTANTIATE_TEST_SUITE_P(Budgets, ScanWithin,
                          ::testing::Combine(::testing::ValuesIn(kBudgets), ::testing::Values(1U, 4U, 0U)),
                          [](const auto& info) {
-                             std::string n;
-                             for (const char c : std::string(std::get<0>(info.param).title))
-                                 n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             const std::string n = rowName(std::get<0>(info.param).title);
                              const unsigned t = std::get<1>(info.param);
                              return n + (t ? "_on_" + std::to_string(t) + "_threads"
                                            : std::string("_on_the_default_threads"));

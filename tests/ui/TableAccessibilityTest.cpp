@@ -3,6 +3,7 @@
 // name and version and its tick box's name; its true count and each item's position, with the rows
 // out of view reachable without being made.
 
+#include "support/CaseNames.h"
 #include "support/HeardAccessibility.h"
 #include "support/MainViewFixture.h"
 #include "ui/toolkit/TextView.h"
@@ -15,7 +16,6 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
-#include <cctype>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -96,12 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Sorts, ReaderOrder,
                                                      {"beta", "Zeta", "alpha", "Alpha", "9 Lives"},
                                                      {"9 Lives", "Alpha", "Zeta", "alpha", "beta"}},
                                            OrderCase{"No products", {}, {}}),
-                         [](const auto& info) {
-                             std::string n;
-                             for (const char c : std::string(info.param.title))
-                                 n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return n;
-                         });
+                         ByTitle());
 
 TEST(ScreenReader, OrderFollowsRemovalsAndTicksShow)
 {

@@ -1,4 +1,5 @@
 #include "ui/toolkit/TextView.h"
+#include "support/CaseNames.h"
 #include "support/HeardAccessibility.h"
 #include "support/MainViewFixture.h"
 
@@ -58,12 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShownCase{"an emoji sequence with its joiner",
                   QString::fromUcs4(U"\U0001F469\u200D\U0001F4BB"),
                   QString::fromUcs4(U"\U0001F469\u200D\U0001F4BB")}),
-    [](const auto& info) {
-        std::string name;
-        for (const char* p = info.param.title; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    ByTitle());
 
 // A name and a version laid out as a row lays them: the version text above the name's right part.
 struct NameAndVersion {
