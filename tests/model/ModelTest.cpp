@@ -16,7 +16,6 @@ namespace {
 struct Collection {
     ProductTable table;
     CountingListener listener;
-    std::vector<QStringList> deleted;
     bool removalStarts = true;
     std::function<void(const std::vector<Product*>&)> duringRemoval;
     InstalledProducts products{&table, &listener};
@@ -27,12 +26,8 @@ struct Collection {
     {
         const std::vector<Product*> list = products.selectedProducts();
         RemovalPlan plan;
-        QStringList names;
-        for (const Product* p : list) {
+        for (const Product* p : list)
             plan.products.push_back({p->getBundleName(), {}, {}});
-            names << p->getName();
-        }
-        deleted.push_back(names);
         if (duringRemoval)
             duringRemoval(list);
         products.removeSelectedProducts(plan,
@@ -46,6 +41,15 @@ struct Collection {
         Product* raw = product.get();
         products.setValue(std::move(product), name);
         return raw;
+    }
+
+    // The names of the products a removal would be planned for now, in that order.
+    QStringList tickedNames() const
+    {
+        QStringList names;
+        for (const Product* p : products.selectedProducts())
+            names << p->getName();
+        return names;
     }
 };
 
@@ -259,13 +263,12 @@ TEST_P(TakesOut, ExactlyTheTickedProducts)
         c.products.productFor(n)->makeSelected(1);
     for (const QString& n : k.untickedAgain)
         c.products.productFor(n)->makeSelected(0);
-    const int callsBefore = c.listener.calls;
-    c.removeTicked();
     QStringList expectedGone = k.ticked;
     for (const QString& n : k.untickedAgain)
         expectedGone.removeAll(n);
-    ASSERT_EQ(c.deleted.size(), 1u) << "the removal is asked for even with nothing";
-    EXPECT_EQ(c.deleted.front(), expectedGone);
+    EXPECT_EQ(c.tickedNames(), expectedGone) << "what the removal is planned for";
+    const int callsBefore = c.listener.calls;
+    c.removeTicked();
     EXPECT_EQ(c.products.getProductCount(), k.products.size() - expectedGone.size());
     for (const QString& n : expectedGone)
         EXPECT_EQ(c.products.productFor(n), nullptr);
@@ -282,9 +285,8 @@ TEST(Removal, ProductsComeBackTickedWhenTheRemovalDidNotStart)
         c.add(n);
     Product* b = c.products.productFor("B");
     b->makeSelected(1);
+    EXPECT_EQ(c.tickedNames(), QStringList{"B"});
     c.removeTicked();
-    ASSERT_EQ(c.deleted.size(), 1u);
-    EXPECT_EQ(c.deleted.front(), QStringList{"B"});
     EXPECT_EQ(c.products.getProductCount(), 3);
     EXPECT_EQ(c.products.productFor("B"), b) << "the same product, not a new one";
     EXPECT_TRUE(b->getSelectedState());

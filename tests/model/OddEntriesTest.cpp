@@ -7,8 +7,10 @@
 #include "support/PlistBytes.h"
 #include "support/TempTree.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rq;
 using namespace rq::test;
@@ -38,19 +40,40 @@ TEST(OddEntries, ScanAndPlanningFinishAndStayInsideTheFolders)
     ProductTable table;
     InstalledProducts products(&table, nullptr);
     PopulateProductDictionary(&products, f);
-    for (const char* name : {"Good", "Linked Elsewhere", "New\nLine", "Bad bytes name", "Bulk 0", "Bulk 4999"})
-        EXPECT_TRUE(products.productFor(QString::fromUtf8(name))) << name;
-    EXPECT_GE(products.getProductCount(), 5004);
-
-    std::vector<std::string> names;
-    for (const QString& key : products.allKeys())
-        names.push_back(key.toStdString());
-    const RemovalPlan plan = planRemoval(names, f);
-    EXPECT_GE(plan.paths.size(), 5004u);
-    for (const std::string& p : plan.paths) {
-        const auto parent = std::filesystem::path(p).parent_path();
-        EXPECT_TRUE(parent == f.vst || parent == f.aax || parent == f.components) << p;
+    // One product each, by the exact bytes of its name; root reads the bundle nobody may read.
+    std::vector<std::pair<std::string, std::string>> named{{"Good.bundle", "Good"},
+                                                           {"Linked.vst", "Linked Elsewhere"},
+                                                           {"new\nline.bundle", "New\nLine"},
+                                                           {"bad\xff\xfe utf8.bundle", "Bad bytes name"},
+                                                           {"xml-bad-utf8.bundle", "Bad \xc3\x28 text"}};
+    if (::geteuid() == 0)
+        named.push_back({"Locked.bundle", "Locked"});
+    std::vector<std::string> expectedNames;
+    std::vector<std::string> expectedPaths;
+    for (const auto& [file, name] : named) {
+        expectedNames.push_back(name);
+        for (const auto& folder : {f.vst, f.aax, f.components})
+            expectedPaths.push_back((folder / file).string());
     }
+    for (int i = 0; i < 5000; ++i) {
+        expectedNames.push_back("Bulk " + std::to_string(i));
+        expectedPaths.push_back((f.vst / ("Bulk" + std::to_string(i) + ".vst")).string());
+    }
+    std::vector<std::string> listedNames;
+    std::vector<Product*> listed;
+    for (const QString& key : products.allKeys()) {
+        listed.push_back(products.productFor(key));
+        listedNames.push_back(listed.back()->getBundleName());
+    }
+    std::sort(expectedNames.begin(), expectedNames.end());
+    std::sort(listedNames.begin(), listedNames.end());
+    EXPECT_EQ(listedNames, expectedNames) << "every good bundle once, nothing else";
+
+    // Planned as the window plans them: by each product's own name.
+    std::vector<std::string> planned = planProducts(listed, f).paths;
+    std::sort(planned.begin(), planned.end());
+    std::sort(expectedPaths.begin(), expectedPaths.end());
+    EXPECT_EQ(planned, expectedPaths) << "each bundle once, and only inside the folders";
     const auto linked = planRemoval({"Linked Elsewhere"}, f).paths;
     EXPECT_EQ(linked,
               (std::vector<std::string>{(f.vst / "Linked.vst").string(),
