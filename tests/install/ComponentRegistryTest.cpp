@@ -138,16 +138,14 @@ TEST(ComponentRegistry, ReadsGoodEntriesAndPassesOverTheRest)
     EXPECT_EQ(names, (std::vector<std::string>{"Other: Verb", "Quorvane: Echo", "Quorvane: Late", "Quorvane: Tape"}));
 }
 
-TEST(ScanByManufacturer, WalksOneManufacturersComponentsInRegistryOrder)
+TEST(ScanByManufacturer, WalksOneManufacturersComponents)
 {
     RegistryFixture f;
-    const auto registry = AudioComponentRegistry::fromFolder(f.components);
-    const Walk w = walk("Qrvn", registry);
-    std::vector<std::string> expected;
-    for (const auto& c : registry.components())
-        if (c.description.componentManufacturer == static_cast<std::uint32_t>(CharCodeToInt("Qrvn")))
-            expected.push_back(c.name);
-    EXPECT_EQ(w.names, expected);
+    const Walk w = walk("Qrvn", AudioComponentRegistry::fromFolder(f.components));
+    // The bundles come in the order the folder lists them; each one's entries in their own order.
+    const std::vector<std::string> mixedFirst{"Quorvane: Late", "Quorvane: Echo", "Quorvane: Tape"};
+    const std::vector<std::string> quorvaneFirst{"Quorvane: Echo", "Quorvane: Tape", "Quorvane: Late"};
+    EXPECT_TRUE(w.names == mixedFirst || w.names == quorvaneFirst) << ::testing::PrintToString(w.names);
     ASSERT_EQ(w.names.size(), 3u);
     for (std::size_t i = 0; i < w.names.size(); ++i) {
         if (w.names[i] == "Quorvane: Echo") {
@@ -158,13 +156,31 @@ TEST(ScanByManufacturer, WalksOneManufacturersComponentsInRegistryOrder)
     }
 }
 
+TEST(ScanByManufacturer, WalksInTheRegistrysOrder)
+{
+    const auto component = [](const char* manufacturer, const char* name) {
+        RegisteredComponent c;
+        c.description.componentType = static_cast<std::uint32_t>(CharCodeToInt("aufx"));
+        c.description.componentManufacturer = static_cast<std::uint32_t>(CharCodeToInt(manufacturer));
+        c.name = name;
+        return c;
+    };
+    const auto registry = AudioComponentRegistry::fromComponents({component("Qrvn", "Tape"),
+                                                                  component("Othr", "Verb"),
+                                                                  component("Qrvn", "Echo"),
+                                                                  component("Othr", "Drum"),
+                                                                  component("Qrvn", "Air")});
+    EXPECT_EQ(walk("Qrvn", registry).names, (std::vector<std::string>{"Tape", "Echo", "Air"}));
+    EXPECT_EQ(walk("Othr", registry).names, (std::vector<std::string>{"Verb", "Drum"}));
+}
+
 TEST(ScanByManufacturer, NoComponentsEndsAtOnceAndALongCodeMatchesEveryone)
 {
     RegistryFixture f;
     const auto registry = AudioComponentRegistry::fromFolder(f.components);
     EXPECT_TRUE(walk("None", registry).names.empty());
     EXPECT_TRUE(walk("Qrvn", AudioComponentRegistry::fromFolder(f.tree / "missing")).names.empty());
-    EXPECT_EQ(walk("Quorvane", registry).names.size(), registry.components().size())
+    EXPECT_EQ(walk("Quorvane", registry).names.size(), 4u)
         << "more than four characters gives code 0, which matches every manufacturer";
 }
 

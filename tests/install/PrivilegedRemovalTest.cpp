@@ -421,20 +421,23 @@ TEST(ScriptProcess, TypedOutcomesOfStartsThatNeverAnnounce)
 
 namespace {
 
-TEST(ResourceFolder, BesideTheExecutableWhateverTheCurrentFolder)
+TEST(ResourceFolder, TheBuildsOwnScriptAndEngineWhateverTheCurrentFolder)
 {
     TempTree tree;
     writeFile(tree / "removeProduct.sh", "#!/bin/sh\nexit 0\n");  // a decoy in the current folder
-    const auto before = rq::removalScriptPath();
+    writeFile(tree / "removal-engine", "#!/bin/sh\nexit 0\n");
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(tree.root());
-    const auto after = rq::removalScriptPath();
+    const auto script = rq::removalScriptPath();
+    const auto engine = rq::removalEnginePath();
     std::filesystem::current_path(cwd);
-    EXPECT_EQ(before, after);
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    EXPECT_EQ(after, exe.parent_path().parent_path() / "libexec" / "remove-quorvane" / "removeProduct.sh");
-    EXPECT_TRUE(std::filesystem::exists(after)) << "the build tree holds its own copy";
-    EXPECT_TRUE(std::filesystem::exists(removalEnginePath())) << "and its own engine beside it";
+    EXPECT_TRUE(script.is_absolute()) << script;
+    EXPECT_TRUE(engine.is_absolute()) << engine;
+    // The build tree is laid out as an installation: its test programs find what the build made.
+    const std::filesystem::path built = RQ_BUILD_HELPERS;
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::equivalent(script, built / "removeProduct.sh", ec)) << script << ": " << ec.message();
+    EXPECT_TRUE(std::filesystem::equivalent(engine, built / "removal-engine", ec)) << engine << ": " << ec.message();
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ struct MadeLocale {
     bool made = false;
 };
 
-// The same removal in the languages whose tools once turned every folder into "not a folder".
+// The same removal in the languages whose tools once turned every folder into "not a folder": as
+// the window starts it (the script, which runs the engine in a fixed locale), and the engine itself
+// run in the locale.
 TEST(RemovalEngine, GivesTheSameResultInEveryLocale)
 {
     TempTree locales;
@@ -63,7 +65,11 @@ TEST(RemovalEngine, GivesTheSameResultInEveryLocale)
     if (std::none_of(made.begin(), made.end(), [](const MadeLocale& l) { return l.made; }))
         GTEST_SKIP() << "localedef cannot make de_DE, fr_FR or ja_JP here (is the locales package installed?)";
 
-    const auto outcomeIn = [&](const std::string& locale) {
+    struct Run {
+        RemovalOutcome outcome;
+        std::string weekday;  // the first day of 1970 in the words of the engine's own locale
+    };
+    const auto outcomeIn = [&](const std::string& locale, bool throughScript) {
         ScriptTree t;
         // The VST folder reached through a link, as on a second disk; a bundle, a link, a miss, a refusal.
         const auto disk = t.tree / "disk2/Quorvane";
@@ -81,32 +87,52 @@ TEST(RemovalEngine, GivesTheSameResultInEveryLocale)
         std::vector<std::string> env{"PATH=/usr/bin:/bin"};
         if (!locale.empty())
             env.insert(env.end(), {"LOCPATH=" + locales.root().string(), "LANG=" + locale, "LC_ALL=" + locale});
-        const ProgramResult r = t.run(paths, &env);
-        RemovalOutcome o = reportOf(r, paths);
+        Run run;
+        ProgramResult r;
+        if (throughScript) {
+            r = t.run(paths, &env);
+        } else {
+            // The shell that becomes the engine first asks the locale for a word: the engine runs
+            // in the environment that answered.
+            const auto weekday = t.tree / "weekday";
+            std::vector<std::string> argv{
+                "/bin/sh", "-c", "/usr/bin/date -u -d @0 +%A > \"$0\" && exec \"$@\"", weekday.string()};
+            const std::vector<std::string> engine = t.engineCommand({"--"});
+            argv.insert(argv.end(), engine.begin(), engine.end());
+            argv.insert(argv.end(), paths.begin(), paths.end());
+            r = runProgram(argv, &env);
+            std::ifstream in(weekday);
+            std::getline(in, run.weekday);
+        }
+        run.outcome = reportOf(r, paths);
         EXPECT_TRUE(std::filesystem::exists(t.tree / "outside/Keep.vst/Contents/Info.plist")) << locale;
-        for (PathOutcome& p : o.paths)
+        for (PathOutcome& p : run.outcome.paths)
             p.path = std::filesystem::relative(p.path, t.tree.root()).string();
-        return o;
+        return run;
     };
-    const RemovalOutcome plain = outcomeIn({});
-    EXPECT_EQ(kindsOf(plain),
-              (std::vector<PathOutcome::Kind>{PathOutcome::Kind::Removed,
-                                              PathOutcome::Kind::Removed,
-                                              PathOutcome::Kind::Removed,
-                                              PathOutcome::Kind::Absent,
-                                              PathOutcome::Kind::Refused}));
-    for (const MadeLocale& l : made) {
-        if (!l.made)
-            continue;
-        // The locale is really in force for the tools a shell script would run.
-        const std::vector<std::string> env{"LOCPATH=" + locales.root().string(), "LC_ALL=" + l.name};
-        const ProgramResult statSays = runProgram({"/usr/bin/stat", "-c", "%F", "/"}, &env);
-        SCOPED_TRACE(l.name + ": stat -c %F / says " + statSays.out);
-        const RemovalOutcome o = outcomeIn(l.name);
-        ASSERT_EQ(o.paths.size(), plain.paths.size());
-        for (std::size_t i = 0; i < o.paths.size(); ++i) {
-            EXPECT_EQ(o.paths[i].kind, plain.paths[i].kind) << said(o.paths[i]);
-            EXPECT_EQ(o.paths[i].cause, plain.paths[i].cause) << "the reasons are the same too";
+    for (const bool throughScript : {true, false}) {
+        SCOPED_TRACE(throughScript ? "through the script" : "the engine itself");
+        const Run plain = outcomeIn({}, throughScript);
+        EXPECT_EQ(kindsOf(plain.outcome),
+                  (std::vector<PathOutcome::Kind>{PathOutcome::Kind::Removed,
+                                                  PathOutcome::Kind::Removed,
+                                                  PathOutcome::Kind::Removed,
+                                                  PathOutcome::Kind::Absent,
+                                                  PathOutcome::Kind::Refused}));
+        for (const MadeLocale& l : made) {
+            if (!l.made)
+                continue;
+            const Run run = outcomeIn(l.name, throughScript);
+            if (!throughScript) {
+                EXPECT_FALSE(run.weekday.empty());
+                EXPECT_NE(run.weekday, plain.weekday) << l.name << " is not in force in the engine's run";
+            }
+            const RemovalOutcome& o = run.outcome;
+            ASSERT_EQ(o.paths.size(), plain.outcome.paths.size());
+            for (std::size_t i = 0; i < o.paths.size(); ++i) {
+                EXPECT_EQ(o.paths[i].kind, plain.outcome.paths[i].kind) << l.name << ": " << said(o.paths[i]);
+                EXPECT_EQ(o.paths[i].cause, plain.outcome.paths[i].cause) << l.name << ": the reasons are the same too";
+            }
         }
     }
 }

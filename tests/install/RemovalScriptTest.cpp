@@ -180,18 +180,63 @@ TEST(RemovalScript, TheBuiltScriptAdmitsOnlyTheFixedFolders)
     EXPECT_TRUE(std::filesystem::exists(tree / "Echo.vst"));
 }
 
-TEST(ScriptTemplate, RefusesFoldersThatCannotStandInQuotes)
+// The script names its folders and its engine inside single quotes: a path that cannot stand there,
+// or one that is not absolute, is refused with its reason and no script is written.
+struct UnusablePathCase {
+    const char* title;
+    std::function<void(const std::filesystem::path& root, PluginFolders&, std::filesystem::path& engine)> spoil;
+    const char* named;  // what the error names
+};
+
+const UnusablePathCase kUnusablePathCases[] = {
+    {"A quote in every folder's path",
+     [](const std::filesystem::path& root, PluginFolders& f, std::filesystem::path&) {
+         f = PluginFolders::under(root / "it's");
+     },
+     "it's"},
+    {"A newline in every folder's path",
+     [](const std::filesystem::path& root, PluginFolders& f, std::filesystem::path&) {
+         f = PluginFolders::under(root / "new\nline");
+     },
+     "new\nline"},
+    {"A quote in the AAX folder's path alone",
+     [](const std::filesystem::path& root, PluginFolders& f, std::filesystem::path&) { f.aax = root / "Avid's"; },
+     "Avid's"},
+    {"A quote in the engine's path",
+     [](const std::filesystem::path& root, PluginFolders&, std::filesystem::path& engine) {
+         engine = root / "it's/removal-engine";
+     },
+     "it's/removal-engine"},
+    {"A quote in the holding folder's path",
+     [](const std::filesystem::path& root, PluginFolders& f, std::filesystem::path&) { f.holding = root / "held's"; },
+     "held's"},
+    {"A quote in the package database's path",
+     [](const std::filesystem::path& root, PluginFolders& f, std::filesystem::path&) {
+         f.packageDatabase = root / "dpkg's";
+     },
+     "dpkg's"},
+    {"A relative VST folder",
+     [](const std::filesystem::path&, PluginFolders& f, std::filesystem::path&) { f.vst = "Library/VST"; },
+     "Library/VST"},
+};
+
+void PrintTo(const UnusablePathCase& c, std::ostream* os) { *os << c.title; }
+
+class UnusablePath : public ::testing::TestWithParam<UnusablePathCase> {};
+
+TEST_P(UnusablePath, IsRefusedAndNoScriptIsWritten)
 {
     TempTree tree;
+    PluginFolders folders = PluginFolders::under(tree / "root");
+    std::filesystem::path engine = removalEnginePath();
+    GetParam().spoil(tree.root(), folders, engine);
+    const auto out = tree / "removeProduct.sh";
     std::string error;
-    PluginFolders bad = PluginFolders::under(tree / "it's");
-    EXPECT_FALSE(
-        writeRemovalScript(resourceFolder() / "removeProduct.sh.in", bad, removalEnginePath(), tree / "s.sh", error));
-    EXPECT_FALSE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in",
-                                    PluginFolders{"rel", "/a", "/b"},
-                                    removalEnginePath(),
-                                    tree / "s.sh",
-                                    error));
+    EXPECT_FALSE(writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, engine, out, error));
+    EXPECT_NE(error.find(GetParam().named), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(out)) << "no script is written";
 }
+
+INSTANTIATE_TEST_SUITE_P(ScriptTemplate, UnusablePath, ::testing::ValuesIn(kUnusablePathCases), ByTitle());
 
 }  // namespace
