@@ -4,7 +4,8 @@
 // on standard input; meanwhile its event loop runs, so the reader's questions are answered at once.
 //
 // screen_reader_driver PRODUCTS [FAILING]: PRODUCTS products; the bundle of FAILING, when given,
-// cannot be removed the first time.
+// cannot be removed the first time. screen_reader_driver --keyboard PRODUCTS: what a keyboard user
+// does instead (see keyboardScenario), for a real screen reader to speak.
 
 #include "app/Application.h"
 #include "support/MainViewFixture.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +24,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <sys/timerfd.h>
@@ -194,14 +197,57 @@ void scenario(Reader& reader)
     mainWindow()->close();
 }
 
+// A key pressed and released on the focused widget, as the keyboard sends it.
+void press(Qt::Key key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        fail("nothing has the focus");
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(focus, &down);
+    QApplication::sendEvent(focus, &up);
+    QApplication::processEvents();
+}
+
+// What a keyboard user does with a screen reader listening: Tab into the list, Down to the next
+// product, Space to tick it, then on the remove button Space for the confirmation, which Escape
+// dismisses.
+void keyboardScenario(Reader& reader)
+{
+    runUntil([] { return mainWindow() && mainWindow()->isVisible(); });
+    mainWindow()->activateWindow();
+    runUntil([] { return mainWindow()->isActiveWindow(); });
+    part<QCheckBox>("selectAllButton")->setFocus(Qt::OtherFocusReason);
+    reader.ready("start");
+    press(Qt::Key_Tab);
+    reader.ready("list");
+    press(Qt::Key_Down);
+    reader.ready("next row");
+    press(Qt::Key_Space);
+    reader.ready("ticked");
+    part<QPushButton>("removeSelectedButton")->setFocus(Qt::TabFocusReason);
+    QTimer::singleShot(0, [&reader] {
+        runUntil([] { return qobject_cast<AlertDialog*>(QApplication::activeModalWidget()) != nullptr; });
+        reader.ready("confirmation");
+        press(Qt::Key_Escape);
+    });
+    press(Qt::Key_Space);
+    reader.ready("done");
+    mainWindow()->close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
-        fail("usage: screen_reader_driver PRODUCTS [FAILING]");
-    const int products = std::atoi(argv[1]);
-    std::string failing = argc >= 3 ? argv[2] : "";
+        fail("usage: screen_reader_driver [--keyboard] PRODUCTS [FAILING]");
+    const bool keyboard = std::strcmp(argv[1], "--keyboard") == 0;
+    if (keyboard && argc < 3)
+        fail("usage: screen_reader_driver --keyboard PRODUCTS");
+    const int products = std::atoi(argv[keyboard ? 2 : 1]);
+    std::string failing = !keyboard && argc >= 3 ? argv[2] : "";
 
     TempTree tree;
     const PluginFolders folders = tree.makeFolders();
@@ -211,7 +257,7 @@ int main(int argc, char** argv)
     int appArgc = 1;
     return applicationMain(appArgc, argv, [&] {
         auto* reader = new Reader(qApp);  // owned by the application
-        QTimer::singleShot(0, reader, [reader] { scenario(*reader); });
+        QTimer::singleShot(0, reader, [reader, keyboard] { keyboard ? keyboardScenario(*reader) : scenario(*reader); });
         return servicesOn(folders,
                           [&failing, reader](const std::vector<std::string>& paths, const RemovalWatch& watch) {
                               return removeSlowly(paths, watch, failing, *reader);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSet>
+#include <QTimer>
 #include <algorithm>
 
 namespace rq {
@@ -296,6 +297,17 @@ void ProductTable::focusInEvent(QFocusEvent* event)
         return;
     }
     focusRow(backwards ? count_ - 1 : 0, event->reason());
+    // Qt tells a reader of the table's own focus after this handler, so after the row's: tell it
+    // again that the row has the focus, or the reader takes the list for the focused item.
+    if (QAccessible::isActive()) {
+        QTimer::singleShot(0, this, [this] {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && isAncestorOf(focus)) {
+                QAccessibleEvent focused(focus, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focused);
+            }
+        });
+    }
 }
 
 int ProductTable::rowsPerPage() const
