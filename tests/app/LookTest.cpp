@@ -72,6 +72,8 @@ struct ShownWindow : MainViewFixture {
     }
 };
 
+// A click on one row's box draws that box ticked, in colour, and leaves every other row as it was
+// drawn: the window compared row by row before and after the click.
 TEST(Look, WindowWithOneRowTickedAndOneNot)
 {
     std::string longName = "Quorvane Glass Reverb";
@@ -83,12 +85,34 @@ TEST(Look, WindowWithOneRowTickedAndOneNot)
                    "\xE2\x80\xAE"
                    "esrever"});  // U+202E in UTF-8
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    f.view->setFocus();
+    const QImage before = f.window.grab().toImage();
     QTest::mouseClick(f.row(0)->tickBox(), Qt::LeftButton);
     f.view->setFocus();
-    const QImage shot = f.window.grab().toImage();
-    saveArtifact(shot, "main-window-ticked.png");
-    ASSERT_EQ(shot.size(), QSize(510, 420));
-    EXPECT_TRUE(nearColour(shot.pixelColor(5, 5), darkGrey(), 2)) << "the window keeps its colour";
+    const QImage after = f.window.grab().toImage();
+    saveArtifact(after, "main-window-ticked.png");
+    ASSERT_EQ(after.size(), before.size());
+
+    const auto inWindow = [&](const QWidget* w) { return QRect(w->mapTo(&f.window, QPoint(0, 0)), w->size()); };
+    const auto coloured = [](QColor c) { return c.hsvSaturation() > 150 && c.value() > 120; };
+    ASSERT_EQ(f.table()->numberOfRows(), 4);
+    for (int r = 0; r < 4; ++r) {
+        const QRect row = inWindow(f.row(r));
+        const QRect box = inWindow(f.row(r)->tickBox());
+        ASSERT_TRUE(QRect(QPoint(0, 0), after.size()).contains(row)) << "row " << r << " is in view";
+        EXPECT_EQ(countPixels(before.copy(box), coloured), 0) << "row " << r << " is drawn unticked at first";
+        if (r == 0) {
+            EXPECT_GT(countPixels(after.copy(box), coloured), 60) << "the ticked row's box is drawn ticked";
+            // Beside its box, the row is as it was: left of it, and its name and version right of it.
+            const QRect left(row.topLeft(), QPoint(box.left() - 1, row.bottom()));
+            const QRect right(QPoint(box.right() + 1, row.top()), row.bottomRight());
+            EXPECT_EQ(differingPixels(before.copy(left), after.copy(left)), 0) << "left of its box";
+            EXPECT_EQ(differingPixels(before.copy(right), after.copy(right)), 0) << "right of its box";
+        } else {
+            EXPECT_EQ(differingPixels(before.copy(row), after.copy(row)), 0) << "row " << r << " is as it was";
+        }
+    }
+    EXPECT_TRUE(nearColour(after.pixelColor(5, 5), before.pixelColor(5, 5), 2)) << "the window keeps its colour";
 }
 
 TEST(Look, TickBoxesShowAnEdgeWhenOffAndAmberWithATickWhenOn)
