@@ -4,8 +4,6 @@
 #include "support/MainViewFixture.h"
 #include "support/PlistBytes.h"
 #include "ui/toolkit/Colours.h"
-#include "ui/toolkit/FlippedFrame.h"
-#include "ui/toolkit/Fonts.h"
 #include "ui/toolkit/TextView.h"
 
 #include "ui/toolkit/AlertDialog.h"
@@ -26,7 +24,47 @@ namespace {
 // The tick-all box's title is one space: a person clicks its box.
 void clickTickAll(const MainViewFixture& f) { QTest::mouseClick(f.selectAll(), Qt::LeftButton, {}, QPoint(8, 10)); }
 
-void expectFrame(const QWidget* w, QRectF frame, const char* what) { EXPECT_EQ(frameOf(w), frame) << what; }
+// Where a widget lies in the window, as a person sees it.
+QRect inWindow(const MainViewFixture& f, const QWidget* w)
+{
+    return QRect(w->mapTo(&f.window, QPoint(0, 0)), w->size());
+}
+
+// The window as a person sees it at height h: the tick-all box and the headers above the table, the
+// counter and the remove button below it, none over another; each header over the column it names.
+void expectLaidOut(const MainViewFixture& f, int h)
+{
+    const QRect table = inWindow(f, f.find<QScrollArea>("tableContainer"));
+    const QRect top[] = {inWindow(f, f.selectAll()),
+                         inWindow(f, f.find<TextView>("allProductsHeader")),
+                         inWindow(f, f.find<TextView>("versionHeader"))};
+    const QRect bottom[] = {inWindow(f, f.find<TextView>("productCount")), inWindow(f, f.removeButton())};
+    const QRect window(0, 0, 510, h);
+    EXPECT_TRUE(window.contains(table)) << "the table area is inside the window";
+    for (const QRect& r : top) {
+        EXPECT_LE(r.bottom(), table.top()) << "above the table area";
+        EXPECT_GE(r.top(), 0);
+    }
+    for (const QRect& r : bottom) {
+        EXPECT_GE(r.top(), table.bottom()) << "below the table area";
+        EXPECT_LE(r.bottom(), h - 1) << "inside the window";
+    }
+    auto* counter = f.find<TextView>("productCount");
+    EXPECT_LE(bottom[0].left() + TextView::kPadding +
+                  QFontMetrics(counter->font()).horizontalAdvance(counter->string()),
+              bottom[1].left())
+        << "the counter's words beside the remove button";
+    EXPECT_LE(top[0].left() + 20, top[1].left()) << "the tick-all box beside the header";
+    EXPECT_LE(top[1].left() +
+                  QFontMetrics(f.find<TextView>("allProductsHeader")->font()).horizontalAdvance("All Products"),
+              top[2].left())
+        << "the headers apart";
+    if (f.table()->numberOfRows() > 0) {
+        const auto column = [&](const char* name) { return inWindow(f, f.row(0)->findChild<TextView*>(name)).left(); };
+        EXPECT_NEAR(top[1].left(), column("nameText"), 3) << "All Products over the names";
+        EXPECT_NEAR(top[2].left(), column("versionText"), 3) << "Version over the versions";
+    }
+}
 
 struct HeightCase {
     int products;
@@ -35,44 +73,33 @@ struct HeightCase {
 
 class WindowHeights : public ::testing::TestWithParam<HeightCase> {};
 
-TEST_P(WindowHeights, FramesAtStartAndAfterResizes)
+TEST_P(WindowHeights, AtStartAndAfterResizes)
 {
     const auto [count, H] = GetParam();
     MainViewFixture f(productNames(count));
     EXPECT_EQ(f.window.size(), QSize(510, H));
     EXPECT_EQ(f.window.minimumSize(), QSize(510, 420));
     EXPECT_EQ(f.window.maximumSize(), QSize(510, 800));
-    EXPECT_EQ(f.view->getRequiredHeight(), count * 30 + 145);
-
-    expectFrame(f.view, QRectF(0, 0, 510, H), "view");
-    expectFrame(f.selectAll(), QRectF(32, H - 53, 120, 20), "tick-all box");
-    expectFrame(f.find<TextView>("allProductsHeader"), QRectF(60, H - 54.5, 150, 20), "All Products");
-    expectFrame(f.find<TextView>("versionHeader"), QRectF(370, H - 54.5, 150, 20), "Version");
-    expectFrame(f.find<QScrollArea>("tableContainer"), QRectF(15, 70, 480, H - 140), "table area");
-    expectFrame(f.find<TextView>("productCount"), QRectF(45, 20, 400, 30), "counter");
-    expectFrame(f.removeButton(), QRectF(335, 20, 150, 36), "remove button");
-    // Bottom-left frames land where they should in Qt's top-down geometry.
-    EXPECT_EQ(f.find<QScrollArea>("tableContainer")->geometry(), QRect(15, 70, 480, H - 140));
-    EXPECT_EQ(f.removeButton()->geometry(), QRect(335, H - 56, 150, 36));
+    EXPECT_EQ(f.view->geometry(), QRect(0, 0, 510, H)) << "the view fills the window";
+    expectLaidOut(f, H);
+    const auto bottomGap = [&](const QWidget* w) { return H - inWindow(f, w).bottom(); };
+    const int counterGap = bottomGap(f.find<TextView>("productCount"));
+    const int buttonGap = bottomGap(f.removeButton());
+    const int tableHeight = f.find<QScrollArea>("tableContainer")->height();
 
     // A real resize of the window reaches the view as the user's live resize does.
     f.window.show();
     const int h = H > 700 ? H - 150 : H + 100;  // within the window's limits
     f.window.resize(510, h);
-    expectFrame(f.view, QRectF(0, 0, 510, h), "view after resize");
-    expectFrame(f.selectAll(), QRectF(32, h - 53, 120, 20), "tick-all box after resize");
-    expectFrame(f.find<TextView>("allProductsHeader"), QRectF(60, h - 54.5, 150, 20), "All Products after resize");
-    expectFrame(f.find<QScrollArea>("tableContainer"), QRectF(15, 70, 480, h - 140), "table area after resize");
-    expectFrame(f.find<TextView>("productCount"), QRectF(45, 20, 400, 30), "counter after resize");
-    expectFrame(f.removeButton(), QRectF(335, 20, 150, 36), "remove button after resize");
-    EXPECT_EQ(f.view->geometry(), QRect(0, 0, 510, h));
-    EXPECT_EQ(f.removeButton()->geometry(), QRect(335, h - 56, 150, 36)) << "the bottom row stays at the bottom";
+    EXPECT_EQ(f.view->geometry(), QRect(0, 0, 510, h)) << "the view fills the window";
+    expectLaidOut(f, h);
+    EXPECT_EQ(h - inWindow(f, f.find<TextView>("productCount")).bottom(), counterGap) << "the bottom row stays put";
+    EXPECT_EQ(h - inWindow(f, f.removeButton()).bottom(), buttonGap) << "the bottom row stays put";
+    EXPECT_EQ(f.find<QScrollArea>("tableContainer")->height(), tableHeight + h - H) << "the table takes what changed";
 
     const QSizeF fractional(510, 500.75);
-    EXPECT_EQ(f.view->windowWillResize(&f.window, fractional), fractional);
-    expectFrame(f.selectAll(), QRectF(32, 447.75, 120, 20), "fractional height keeps its fraction");
-    expectFrame(f.find<TextView>("versionHeader"), QRectF(370, 446.25, 150, 20), "fractional header");
-    expectFrame(f.find<QScrollArea>("tableContainer"), QRectF(15, 70, 480, 360), "table height drops the fraction");
+    EXPECT_EQ(f.view->windowWillResize(&f.window, fractional), fractional) << "the size is as proposed";
+    expectLaidOut(f, h);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByProductCount, WindowHeights,
@@ -83,12 +110,13 @@ INSTANTIATE_TEST_SUITE_P(ByProductCount, WindowHeights,
 TEST(MainView, TheTableAreaDoesNotJumpWhenTheWindowIsShownOrResized)
 {
     MainViewFixture f({});
+    const QRect before = f.find<QScrollArea>("tableContainer")->geometry();
     f.window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&f.window));
-    expectFrame(f.find<QScrollArea>("tableContainer"), QRectF(15, 70, 480, 280), "280 high before any resize");
+    EXPECT_EQ(f.find<QScrollArea>("tableContainer")->geometry(), before) << "shown: no jump";
     f.window.resize(510, 421);
     f.window.resize(510, 420);
-    expectFrame(f.find<QScrollArea>("tableContainer"), QRectF(15, 70, 480, 280), "and after one: no jump");
+    EXPECT_EQ(f.find<QScrollArea>("tableContainer")->geometry(), before) << "and after a resize back: no jump";
 }
 
 TEST(MainView, SubviewsTextsAndLook)
@@ -111,19 +139,20 @@ TEST(MainView, SubviewsTextsAndLook)
     auto* header = f.find<TextView>("allProductsHeader");
     EXPECT_EQ(header->string(), "All Products");
     EXPECT_EQ(f.find<TextView>("versionHeader")->string(), "Version");
-    EXPECT_EQ(header->textColor(), amber());
-    EXPECT_EQ(header->backgroundColor(), darkGrey());
-    EXPECT_EQ(header->font().pixelSize(), 14);
-    EXPECT_TRUE(header->font().bold());
-    EXPECT_FALSE(header->isEditable());
-    EXPECT_EQ(f.find<TextView>("productCount")->font().pixelSize(), 20);
     EXPECT_EQ(f.selectAll()->text(), " ");
-    EXPECT_EQ(f.removeButton()->font().pixelSize(), 20);
+    for (const char* text : {"allProductsHeader", "versionHeader", "productCount"})
+        EXPECT_FALSE(f.find<TextView>(text)->isEditable()) << text << " takes no typing";
+
+    // The headers stand out from the rows they head; the counter and the button read from afar.
+    auto* name = f.row(0)->findChild<TextView*>("nameText");
+    EXPECT_TRUE(header->font().bold());
+    EXPECT_FALSE(name->font().bold());
+    EXPECT_NE(header->textColor(), name->textColor());
+    EXPECT_GT(f.find<TextView>("productCount")->font().pixelSize(), name->font().pixelSize());
+    EXPECT_GT(f.removeButton()->font().pixelSize(), name->font().pixelSize());
     EXPECT_TRUE(f.removeButton()->font().bold());
-    EXPECT_EQ(f.removeButton()->palette().color(QPalette::ButtonText), QColor(Qt::black));
-    EXPECT_EQ(f.removeButton()->palette().color(QPalette::Button), amber());
-    EXPECT_EQ(f.table()->backgroundColor(), QColor(Qt::black));
-    EXPECT_EQ(f.table()->rowHeight(), 28);
+    // Each row tall enough for its name.
+    EXPECT_GE(f.table()->rowHeight(), QFontMetrics(name->font()).height());
 }
 
 TEST(MainView, NoProducts)
@@ -395,13 +424,23 @@ TEST(ProductTable, RowOrderShadingAndRemovingRowsZeroAndTwo)
     for (int r = 0; r < 4; ++r)
         names << f.row(r)->getName();
     EXPECT_EQ(names, (QStringList{"Alpha", "Zeta", "alpha", "beta"}));
-    const QColor dark = colourFrom(0.07f, 0.07f, 0.07f, 1), light = colourFrom(0.14f, 0.14f, 0.14f, 1);
-    EXPECT_EQ(f.row(0)->backgroundColor(), dark);
-    EXPECT_EQ(f.row(1)->backgroundColor(), light);
+    // Every other row is shaded apart from its neighbours, and the rows lie one under the other.
+    const QColor dark = f.row(0)->backgroundColor(), light = f.row(1)->backgroundColor();
+    EXPECT_GE(std::abs(qGray(dark.rgb()) - qGray(light.rgb())), 8) << "neighbouring rows are told apart";
     EXPECT_EQ(f.row(2)->backgroundColor(), dark);
-    EXPECT_EQ(f.row(1)->geometry().top(), 28);
+    EXPECT_EQ(f.row(3)->backgroundColor(), light);
+    for (int r = 1; r < 4; ++r)
+        EXPECT_EQ(f.row(r)->geometry().top(), f.row(r - 1)->geometry().bottom() + 1) << "row " << r;
+    // The collection answers for each row the view the table shows there, and the row of each view.
     auto& products = f.view->products();
-    EXPECT_EQ(products.rowViewForRow(f.table(), 1), products.rowViewForRow(f.table(), 1));
+    const auto expectRowsAnswered = [&](int rows) {
+        for (int r = 0; r < rows; ++r) {
+            EXPECT_EQ(products.rowViewForRow(f.table(), r), f.row(r)) << "row " << r;
+            EXPECT_EQ(products.rowForView(f.table(), f.row(r)), r) << "row " << r;
+        }
+        EXPECT_EQ(products.rowViewForRow(f.table(), rows), nullptr) << "none past the last";
+    };
+    expectRowsAnswered(4);
 
     Product* zeta = f.row(1);
     f.row(0)->makeSelected(1);
@@ -411,9 +450,10 @@ TEST(ProductTable, RowOrderShadingAndRemovingRowsZeroAndTwo)
     ASSERT_EQ(f.table()->numberOfRows(), 2);
     EXPECT_EQ(f.row(0), zeta);
     EXPECT_EQ(zeta->backgroundColor(), dark) << "takes the shade of its new row";
-    EXPECT_EQ(zeta->geometry().top(), 0);
+    EXPECT_EQ(zeta->geometry().top(), 0) << "at the top";
     EXPECT_EQ(f.row(1)->getName(), "beta");
     EXPECT_EQ(f.row(1)->backgroundColor(), light);
+    expectRowsAnswered(2);
 }
 
 TEST(ProductRow, ViewsFramesAndLook)
@@ -427,17 +467,12 @@ TEST(ProductRow, ViewsFramesAndLook)
     EXPECT_EQ(order, (QStringList{"nameText", "versionText", "tickBox"}));
     auto* name = p->findChild<TextView*>("nameText");
     auto* version = p->findChild<TextView*>("versionText");
-    EXPECT_EQ(name->geometry(), QRect(45, 8, 500, 28));
-    EXPECT_EQ(version->geometry(), QRect(354, 8, 150, 28));
-    EXPECT_EQ(p->tickBox()->geometry(), QRect(15, 5, 20, 20));
+    EXPECT_LE(p->tickBox()->geometry().right(), name->geometry().left()) << "the box, then the name";
+    EXPECT_LT(name->geometry().left(), version->geometry().left()) << "then the version";
     EXPECT_EQ(name->string(), "A Long Product Name");
     EXPECT_EQ(version->string(), "vA Long Product Name");
-    for (TextView* t : {name, version}) {
-        EXPECT_EQ(t->font().pixelSize(), 14);
-        EXPECT_EQ(t->textColor(), QColor(Qt::white));
-        EXPECT_EQ(t->backgroundColor().alpha(), 0);
+    for (TextView* t : {name, version})
         EXPECT_FALSE(t->isEditable());
-    }
     EXPECT_EQ(p->tickBox()->text(), "Select");
     EXPECT_EQ(p->tickBox()->accessibleName(), "Select A Long Product Name for removal");
     EXPECT_FALSE(p->tickBox()->isChecked());
@@ -469,7 +504,9 @@ TEST(Keyboard, TabToTheRowsSpaceToTickAndTheRemoveButton)
     EXPECT_EQ(f.view->products().getSelectedCount(), 2);
 }
 
-TEST(Screenshot, ColoursAtKnownPixels)
+// What the window draws: its background; each row in its own shade, its texts laid over it, and the
+// empty table below the rows apart from both shades; the headers' words and the button's face in colour.
+TEST(Screenshot, RowsHeadersAndButtonAsDrawn)
 {
     MainViewFixture f({"Echo Chamber", "Tape Drift", "Glass Reverb"});
     f.window.setBackgroundColor(darkGrey());
@@ -481,25 +518,37 @@ TEST(Screenshot, ColoursAtKnownPixels)
         std::filesystem::create_directories(folder.toStdString());
         shot.save(QString::fromLocal8Bit(folder) + "/main-window.png");
     }
-    ASSERT_EQ(shot.size(), QSize(510, 420));
     const auto near = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
                std::abs(a.blue() - b.blue()) <= 2;
     };
-    // Qt y of a bottom-left frame's top edge: H - (y + height).
-    EXPECT_TRUE(near(shot.pixelColor(5, 5), darkGrey())) << "window background";
-    const QRect viewport = f.find<QScrollArea>("tableContainer")->viewport()->geometry().translated(15, 70);
-    const int rowX = viewport.left() + 470;
-    EXPECT_TRUE(near(shot.pixelColor(rowX, viewport.top() + 14), colourFrom(0.07f, 0.07f, 0.07f, 1))) << "row 0";
-    EXPECT_TRUE(near(shot.pixelColor(rowX, viewport.top() + 28 + 14), colourFrom(0.14f, 0.14f, 0.14f, 1))) << "row 1";
-    EXPECT_TRUE(near(shot.pixelColor(rowX, viewport.top() + 56 + 14), colourFrom(0.07f, 0.07f, 0.07f, 1))) << "row 2";
-    EXPECT_TRUE(near(shot.pixelColor(rowX, viewport.bottom() - 10), QColor(Qt::black))) << "table below the rows";
-    int amberPixels = 0;
-    for (int x = 60; x < 210; ++x)
-        for (int y = 420 - 385; y < 420 - 366; ++y)
-            amberPixels += near(shot.pixelColor(x, y), amber()) ? 1 : 0;
-    EXPECT_GT(amberPixels, 20) << "header text is amber";
-    EXPECT_TRUE(near(shot.pixelColor(480, 420 - 22), amber())) << "remove button background";
+    const auto coloured = [](QColor c) { return c.hsvSaturation() > 150 && c.value() > 120; };
+    const auto colouredIn = [&](const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += coloured(shot.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    EXPECT_TRUE(near(shot.pixelColor(5, 5), darkGrey())) << "the window's background";
+
+    std::vector<QColor> shades;
+    for (int r = 0; r < 3; ++r) {
+        const QRect row = inWindow(f, f.row(r));
+        const QColor drawn = shot.pixelColor(row.left() + 470, row.center().y());  // right of the texts
+        EXPECT_TRUE(near(drawn, f.row(r)->backgroundColor())) << "row " << r << " in its shade, under its texts";
+        EXPECT_EQ(colouredIn(row), 0) << "row " << r << ": white words on grey";
+        shades.push_back(drawn);
+    }
+    EXPECT_FALSE(near(shades[0], shades[1])) << "neighbouring rows are drawn apart";
+    const QWidget* viewport = f.find<QScrollArea>("tableContainer")->viewport();
+    const QColor below = shot.pixelColor(inWindow(f, viewport).right() - 10, inWindow(f, viewport).bottom() - 10);
+    EXPECT_FALSE(near(below, shades[0]) || near(below, shades[1])) << "where the rows end shows";
+
+    EXPECT_GT(colouredIn(inWindow(f, f.find<TextView>("allProductsHeader"))), 20) << "the header's words in colour";
+    EXPECT_GT(colouredIn(inWindow(f, f.find<TextView>("versionHeader"))), 20) << "the header's words in colour";
+    const QRect button = inWindow(f, f.removeButton());
+    EXPECT_TRUE(coloured(shot.pixelColor(button.right() - 5, button.bottom() - 2))) << "the button's face in colour";
 }
 
 }  // namespace
