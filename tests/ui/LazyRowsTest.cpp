@@ -2,10 +2,11 @@
 // in order, and the counts stay right through tick-all, single ticks and removals.
 
 #include "support/MainViewFixture.h"
-#include "ui/toolkit/Colours.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -86,25 +87,52 @@ TEST(LongList, OnlyTheRowsInViewAreMade)
     EXPECT_LE(f.productsWithViews(), 2 * fitInWindow) << "the rows passed over by the jump stay bare";
 }
 
-// Rows waiting unseen take no style: polishing thousands of rows nobody sees would cost the start.
-TEST(LongList, RowsNotYetPlacedAreNotPolished)
-{
-    LongList f;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
-    QApplication::processEvents();
-    for (const QString& key : f.view->products().allKeys()) {
-        const Product* product = f.view->products().productFor(key);
-        if (!product->findChild<QCheckBox*>()) {
-            ASSERT_FALSE(product->testAttribute(Qt::WA_WState_Polished)) << key.toStdString();
-        }
+// The style's work on a widget, counted for the rows: polishing thousands of rows nobody sees would
+// cost the start.
+class CountingStyle : public QProxyStyle {
+public:
+    using QProxyStyle::polish;
+    void polish(QWidget* widget) override
+    {
+        if (auto* row = qobject_cast<Product*>(widget))
+            polished.insert(row);
+        QProxyStyle::polish(widget);
     }
-    EXPECT_TRUE(f.row(0)->testAttribute(Qt::WA_WState_Polished)) << "a row in view is";
+    QSet<const Product*> polished;
+};
+
+TEST(LongList, OnlyTheRowsShownTakeTheStylesWork)
+{
+    // In place for the whole window's life; the application's style as it was comes back after.
+    const QString before = QApplication::style()->name();
+    auto* style = new CountingStyle;
+    QApplication::setStyle(style);
+    {
+        LongList f;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+        QApplication::processEvents();
+        EXPECT_TRUE(style->polished.contains(f.row(0))) << "a row in view is styled";
+        const int fitInWindow = 800 / 28 + 1 + 2 * ProductTable::kRowsBeyond;
+        EXPECT_LE(style->polished.size(), fitInWindow) << "and only the rows placed";
+        int unplaced = 0;
+        for (const Product* row : style->polished)
+            unplaced += f.table()->placedRows().contains(const_cast<Product*>(row)) ? 0 : 1;
+        EXPECT_EQ(unplaced, 0) << "a row waiting unseen is not styled";
+
+        f.area()->verticalScrollBar()->setValue(f.area()->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        ASSERT_TRUE(f.row(kLong - 1));
+        EXPECT_TRUE(style->polished.contains(f.row(kLong - 1))) << "a row scrolled into view is styled";
+        EXPECT_LE(style->polished.size(), 2 * fitInWindow) << "the rows passed over by the jump are not";
+    }
+    QApplication::setStyle(before);
 }
 
 TEST(LongList, ScrollToTheLastRowAndTickIt)
 {
     LongList f;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+    const QColor oddShade = f.row(1)->backgroundColor();
     f.area()->verticalScrollBar()->setValue(f.area()->verticalScrollBar()->maximum());
     Product* last = f.row(kLong - 1);
     ASSERT_TRUE(last);
@@ -113,8 +141,7 @@ TEST(LongList, ScrollToTheLastRowAndTickIt)
     EXPECT_EQ(f.view->products().getSelectedCount(), 1);
     EXPECT_EQ(f.removeButton()->text(), "Remove 1");
     EXPECT_TRUE(f.removeButton()->isEnabled());
-    const QColor shade = colourFrom(0.14f, 0.14f, 0.14f, 1);
-    EXPECT_EQ(last->backgroundColor(), shade) << "an odd row, shaded as it is added";
+    EXPECT_EQ(last->backgroundColor(), oddShade) << "an odd row, shaded as the others when it is added";
 }
 
 TEST(LongList, TabReachesEveryRowInOrderAndShiftTabComesBack)
