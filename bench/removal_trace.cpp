@@ -1,12 +1,13 @@
 // One removal through the window, from the tick to the report, for a call-graph profiler: the
 // application's own services on a temporary tree (the real removal script and engine, run directly),
-// two products listed, one ticked and removed. Only tracedRemoval() is meant to be recorded
-// (scripts/crossings.sh runs this under callgrind, collecting inside it alone).
+// two products listed, one ticked and removed: its bundles for everyone and its own of the user's. Only tracedRemoval()
+// is meant to be recorded (scripts/crossings.sh runs this under callgrind, collecting inside it alone).
 //
 //   removal_trace
 
 #include "app/Application.h"
 #include "app/demo/BundleWriter.h"
+#include "app/demo/LinuxBundleWriter.h"
 #include "app/demo/ScriptTemplate.h"
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     const PluginFolders folders = tree.makeFolders();
     writeBundle(folders.vst / "Echo.vst", "Echo Chamber", "1.0");
     writeBundle(folders.components / "Echo.component", "Echo Chamber", "1.0");
+    writeVst3Bundle(tree.root() / "home/.vst3/Quorvane/Echo.vst3", "Echo Chamber", "1.0", "Quorvane");
     writeBundle(folders.vst / "Tape.vst", "Tape Drift", "1.0");
     const std::filesystem::path script = tree.root() / "removeProduct.sh";
     std::string error;
@@ -80,7 +82,8 @@ int main(int argc, char** argv)
         QApplication::quit();
     });
     QApplication::exec();
-    if (!removed || std::filesystem::exists(folders.vst / "Echo.vst")) {
+    if (!removed || std::filesystem::exists(folders.vst / "Echo.vst") ||
+        std::filesystem::exists(tree.root() / "home/.vst3/Quorvane/Echo.vst3")) {
         std::fprintf(stderr, "removal_trace: the removal did not go through\n");
         return 1;
     }

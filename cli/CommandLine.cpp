@@ -13,8 +13,10 @@
 #include "install/FolderTrust.h"
 #include "install/ProcessAuthorization.h"
 #include "install/RemovalSummary.h"
+#include "install/RemovalWatch.h"
 #include "install/ResourceFolder.h"
 #include "install/StagingFolders.h"
+#include "model/PlannedRemoval.h"
 #include "model/UserTrash.h"
 #include "ui/RemovalText.h"
 #include "ui/Translations.h"
@@ -218,6 +220,52 @@ int notHeld(const Command& c)
     return code(ExitStatus::NoMatch);
 }
 
+// How the command line follows a removal: what is settled goes out before each wait for more, the
+// progress bar (when there is one) counts it by its product, and a signal while a removal runs is
+// answered once: the removal goes on to its end.
+class TerminalWatch final : public RemovalWatch {
+public:
+    using ProductOf = std::function<const std::string*(const std::string& path)>;
+    TerminalWatch(Speaker& say, TerminalProgress* progress, ProductOf productOf)
+        : say_(say), progress_(progress), productOf_(std::move(productOf))
+    {
+    }
+
+    bool wait(int fd) const override
+    {
+        say_.out.flush();
+        return RemovalHold::waitFor(fd, [this] {
+            if (progress_)
+                sayItGoesOn();
+        });
+    }
+    void began() const override
+    {
+        if (progress_)
+            progress_->redraw();
+    }
+    void settled(const PathOutcome& p) const override
+    {
+        say_.line(settledLine(p), !progress_);
+        if (progress_) {
+            const std::string* product = productOf_ ? productOf_(p.path) : nullptr;
+            progress_->settled(product ? shownText(*product) : QString());
+        }
+    }
+    void sayItGoesOn() const
+    {
+        if (!toldItGoesOn_)
+            say_.message(CommandLineWords::tr("The removal goes on to its end; it cannot be stopped."));
+        toldItGoesOn_ = true;
+    }
+
+private:
+    Speaker& say_;
+    TerminalProgress* progress_;
+    ProductOf productOf_;
+    mutable bool toldItGoesOn_ = false;
+};
+
 // Restores, or deletes for good, what a held removal holds: of the products named, or all of it.
 int settleHeld(const Command& c, const CommandLineServices& s)
 {
@@ -276,12 +324,7 @@ int settleHeld(const Command& c, const CommandLineServices& s)
             return refuse(ExitStatus::NotStarted, CommandLineWords::tr("Nothing was deleted."));
     }
     const RemovalHold hold;
-    RemovalWatch watch;
-    watch.wait = [&](int fd) {
-        say.out.flush();
-        return RemovalHold::waitFor(fd, [] {});
-    };
-    watch.settled = [&](const PathOutcome& p) { say.line(settledLine(p)); };
+    const TerminalWatch watch(say, nullptr, {});
     const RemovalOutcome outcome =
         restoring ? restoreHeld(*found, paths, s.held, watch) : deleteHeld(*found, paths, s.held, watch);
     o.insert(QStringLiteral("start"), json::start(outcome.start));
@@ -517,30 +560,14 @@ int remove(const Command& c, const CommandLineServices& s)
     };
     TerminalProgress progress(say.err, plan.bundleCount());
     say.progress = &progress;
-    bool toldToWait = false;
-    RemovalWatch watch;
-    watch.wait = [&](int fd) {
-        // Whatever is settled is out before the wait for more.
-        say.out.flush();
-        return RemovalHold::waitFor(fd, [&] {
-            if (!toldToWait)
-                say.message(CommandLineWords::tr("The removal goes on to its end; it cannot be stopped."));
-            toldToWait = true;
-        });
-    };
-    watch.began = [&] { progress.redraw(); };
-    watch.settled = [&](const PathOutcome& p) {
-        say.line(settledLine(p), false);
-        const std::string* product = nameOf(p.path);
-        progress.settled(product ? shownText(*product) : QString());
-    };
+    const TerminalWatch watch(say, &progress, nameOf);
     const RemovalOutcome outcome = removePlanned(plan, s.folders, s.remove, s.removeOwn, watch);
     for (const std::string& line : notRemovedLogLines(plan, outcome))
         logToSystemLog(line);
     progress.clear();
     say.progress = nullptr;
-    if (RemovalHold::signalled() && !toldToWait)
-        say.message(CommandLineWords::tr("The removal goes on to its end; it cannot be stopped."));
+    if (RemovalHold::signalled())
+        watch.sayItGoesOn();
 
     return reportOutcome(say, c, plan, entries, outcome, nameOf, o);
 }

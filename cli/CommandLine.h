@@ -13,7 +13,7 @@ namespace rq {
 struct CommandLineServices {
     PluginFolders folders;
     PathRemover remove;
-    PathRemover removeOwn;
+    OwnRemover removeOwn;
     HeldActions held;  // what restores and deletes for good what earlier removals hold
 };
 

@@ -78,12 +78,11 @@ RemovalOutcome removeAndReport(const std::vector<std::string>& paths, Authorizat
 {
     // No path still starts the script: it finishes what interrupted removals left before it begins.
     ToolChannel channel;
-    channel.wait = watch.wait;
+    channel.wait = waiterOf(watch);
     const RemovalStart start = startRemoval(paths, backend, scriptPath, log, channel);
     if (start.kind != RemovalStart::Kind::Started)
         return RemovalOutcome::notStarted(start.kind, start.problem);
-    if (watch.began)
-        watch.began();
+    watch.began();
 
     return followRemoval(channel.tool.get(), paths, watch);
 }
@@ -93,19 +92,18 @@ RemovalOutcome runHeldAndReport(const std::vector<std::string>& scriptOptions, c
                                 const RemovalWatch& watch)
 {
     ToolChannel channel;
-    channel.wait = watch.wait;
+    channel.wait = waiterOf(watch);
     const RemovalStart start = startRemoval(paths, backend, scriptPath, log, channel, scriptOptions);
     if (start.kind != RemovalStart::Kind::Started)
         return RemovalOutcome::notStarted(start.kind, start.problem);
-    if (watch.began)
-        watch.began();
+    watch.began();
     return followRemoval(channel.tool.get(), paths, watch);
 }
 
 RemovalOutcome followRemoval(RunningTool* tool, const std::vector<std::string>& paths, const RemovalWatch& watch)
 {
-    ScriptOutputReader reader(paths, watch.settled);
-    if (tool && tool->readToEnd([&](const char* d, std::size_t n) { reader.feed(d, n); }, watch.wait))
+    ScriptOutputReader reader(paths, progressOf(watch));
+    if (tool && tool->readToEnd([&](const char* d, std::size_t n) { reader.feed(d, n); }, waiterOf(watch)))
         tool->reap();
     RemovalOutcome outcome = reader.outcome();
     for (PathOutcome& p : outcome.paths)

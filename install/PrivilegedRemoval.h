@@ -3,6 +3,7 @@
 #include "Authorization.h"
 #include "Logging.h"
 #include "RemovalReport.h"
+#include "RemovalWatch.h"
 
 #include <string>
 #include <vector>
@@ -23,13 +24,13 @@ bool removeFilesWithElevatedPrivileges(const std::vector<std::string>& paths, Au
 // finishes what interrupted removals left. What remains is logged by the program, in its words.
 RemovalOutcome removeAndReport(const std::vector<std::string>& paths, AuthorizationBackend& backend,
                                const std::string& scriptPath, const LogSink& log = logToSystem,
-                               const RemovalWatch& watch = {});
+                               const RemovalWatch& watch = RemovalWatch());
 
 // The script run with scriptOptions before the paths (--restore ID, --delete-held ID) with administrator
 // rights, and followed to its end as removeAndReport follows a removal; no path: all the held removal has.
 RemovalOutcome runHeldAndReport(const std::vector<std::string>& scriptOptions, const std::vector<std::string>& paths,
                                 AuthorizationBackend& backend, const std::string& scriptPath,
-                                const LogSink& log = logToSystem, const RemovalWatch& watch = {});
+                                const LogSink& log = logToSystem, const RemovalWatch& watch = RemovalWatch());
 
 // Reads a started removal's report to its end, waiting with watch.wait between pieces: every path's
 // outcome, told to watch.settled as it comes; a path the report never names is unreported. No tool

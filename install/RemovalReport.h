@@ -179,13 +179,4 @@ private:
 using Waiter = std::function<bool(int fd)>;
 bool pollWaiter(int fd);
 
-// How a caller follows a removal while it runs: how to wait (a window keeps painting meanwhile) and
-// what to tell as each path is settled.
-struct RemovalWatch {
-    Waiter wait = pollWaiter;
-    PathProgress settled;         // may be empty
-    std::function<void()> began;  // the removal has started (the authorization is over); may be empty
-    std::string heldAs;           // a removal's id that its held bundles join (a mixed one's second part)
-};
-
 }  // namespace rq

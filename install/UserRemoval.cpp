@@ -46,7 +46,7 @@ RemovalOutcome removeWithEngineAsUser(const std::vector<std::string>& paths, con
         input += p;
         input.push_back('\0');
     }
-    StartOutcome started = startAndAwaitAnnouncement(argv, generated::kScriptStartedLine, input, watch.wait);
+    StartOutcome started = startAndAwaitAnnouncement(argv, generated::kScriptStartedLine, input, waiterOf(watch));
     if (started.kind != StartOutcome::Kind::Started) {
         const std::string problem = started.kind == StartOutcome::Kind::SpawnFailed
                                         ? engine + " could not be started: " + std::strerror(started.code) + "."

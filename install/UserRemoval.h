@@ -3,6 +3,7 @@
 #include "Logging.h"
 #include "PluginFolders.h"
 #include "RemovalReport.h"
+#include "RemovalWatch.h"
 
 #include <string>
 #include <vector>
@@ -18,12 +19,12 @@ std::vector<std::string> userFolderArguments(const PluginFolders& folders);
 // watch meanwhile. No path starts nothing. Each path that remains gets one log line.
 RemovalOutcome removeAsUser(const std::vector<std::string>& paths, const PluginFolders& folders,
                             const std::string& engine, const LogSink& log = logToSystem,
-                            const RemovalWatch& watch = {});
+                            const RemovalWatch& watch = RemovalWatch());
 
 // The same in the folders folderArguments names (--folder KIND DIR, as the engine takes them).
 RemovalOutcome removeWithEngineAsUser(const std::vector<std::string>& paths,
                                       const std::vector<std::string>& folderArguments, const std::string& engine,
-                                      const LogSink& log = logToSystem, const RemovalWatch& watch = {});
+                                      const LogSink& log = logToSystem, const RemovalWatch& watch = RemovalWatch());
 
 // A removal's outcome with the part done in the user's own folders (userPaths) after it: the paths of
 // both, in that order. A user's part that could not start leaves its paths unreported, with the reason.

@@ -92,8 +92,7 @@ RemovalOutcome onBoth(const HeldRemovalInfo& removal, const std::vector<std::str
     if (!own.empty()) {
         RemovalOutcome part = userPart(own);
         for (const PathOutcome& p : part.paths)
-            if (watch.settled)
-                watch.settled(p);
+            watch.settled(p);
         if (outcome.started())
             join(outcome, std::move(part));
         else if (outcome.start.kind == RemovalStart::Kind::NothingToDo)

@@ -4,6 +4,7 @@
 #include "install/Logging.h"
 #include "install/PluginFolders.h"
 #include "install/RemovalReport.h"
+#include "install/RemovalWatch.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -68,9 +69,9 @@ struct HeldActions {
 // through the script, with a password, the user's own from the Trash, without. Nothing already there
 // is replaced.
 RemovalOutcome restoreHeld(const HeldRemovalInfo& removal, const std::vector<std::string>& paths,
-                           const HeldActions& actions, const RemovalWatch& watch = {});
+                           const HeldActions& actions, const RemovalWatch& watch = RemovalWatch());
 // Deletes them for good, as above.
 RemovalOutcome deleteHeld(const HeldRemovalInfo& removal, const std::vector<std::string>& paths,
-                          const HeldActions& actions, const RemovalWatch& watch = {});
+                          const HeldActions& actions, const RemovalWatch& watch = RemovalWatch());
 
 }  // namespace rq

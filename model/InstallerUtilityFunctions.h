@@ -15,6 +15,8 @@
 #include "install/Removal.h"
 #include "install/RemovalPlan.h"
 #include "install/RemovalReport.h"
+#include "install/RemovalWatch.h"
+#include "model/PlannedRemoval.h"
 
 #include <QString>
 #include <atomic>
@@ -60,14 +62,14 @@ RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFold
 
 // Plans the products' removal and carries it out.
 RemovalOutcome deleteProducts(const std::vector<Product*>& products, const PluginFolders& folders,
-                              const PathRemover& remove, const PathRemover& removeOwn = {},
-                              const RemovalWatch& watch = {});
+                              const PathRemover& remove, const OwnRemover& removeOwn = {},
+                              const RemovalWatch& watch = RemovalWatch());
 
 // What removing these products would take from the disk.
 using RemovalPlanner = std::function<RemovalPlan(const std::vector<Product*>& products)>;
 
 // The planning on one set of folders, ready for a window: planProducts on folders. (Its removal is
-// removerOn's, beside the other ways of removing in install/Removal.h.)
+// removerOn's, in PlannedRemoval.h.)
 RemovalPlanner plannerOn(const PluginFolders& folders);
 
 // What each product's removal would take from the disk, walked on a thread of the caller's; told to

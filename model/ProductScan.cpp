@@ -204,7 +204,7 @@ RemovalPlan planProducts(const std::vector<Product*>& products, const PluginFold
 }
 
 RemovalOutcome deleteProducts(const std::vector<Product*>& products, const PluginFolders& folders,
-                              const PathRemover& remove, const PathRemover& removeOwn, const RemovalWatch& watch)
+                              const PathRemover& remove, const OwnRemover& removeOwn, const RemovalWatch& watch)
 {
     return removePlanned(planProducts(products, folders), folders, remove, removeOwn, watch);
 }

@@ -114,20 +114,19 @@ std::filesystem::path userHeldFolder()
 }
 
 RemovalOutcome moveToTrash(const std::vector<std::string>& paths, const std::filesystem::path& heldFolder,
-                           const RemovalWatch& watch)
+                           const std::string& joins, const RemovalWatch& watch)
 {
     if (paths.empty())
         return RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo);
     RemovalOutcome outcome;
     outcome.start.kind = RemovalStart::Kind::Started;
-    outcome.heldAs = isRemovalId(watch.heldAs) ? watch.heldAs : newRemovalId();
+    outcome.heldAs = isRemovalId(joins) ? joins : newRemovalId();
     std::error_code ec;
     std::filesystem::create_directories(heldFolder, ec);
     ::chmod(heldFolder.c_str(), 0700);
     UniqueFd record(::open(
         recordOf(heldFolder, outcome.heldAs).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (watch.began)
-        watch.began();
+    watch.began();
     for (const std::string& path : paths) {
         PathOutcome p{path, PathOutcome::Kind::Failed, {}, {}};
         struct stat st {};
@@ -152,8 +151,7 @@ RemovalOutcome moveToTrash(const std::vector<std::string>& paths, const std::fil
                 p.cause = because(reason::kNotHeld, errorName(errno ? errno : EIO));
             }
         }
-        if (watch.settled)
-            watch.settled(p);
+        watch.settled(p);
         outcome.paths.push_back(std::move(p));
     }
     if (std::none_of(outcome.paths.begin(), outcome.paths.end(), [](const PathOutcome& p) {
@@ -164,10 +162,11 @@ RemovalOutcome moveToTrash(const std::vector<std::string>& paths, const std::fil
     return outcome;
 }
 
-PathRemover trashRemover(std::filesystem::path heldFolder)
+OwnRemover trashRemover(std::filesystem::path heldFolder)
 {
-    return [heldFolder = std::move(heldFolder)](const std::vector<std::string>& paths, const RemovalWatch& watch) {
-        return moveToTrash(paths, heldFolder, watch);
+    return [heldFolder = std::move(heldFolder)](
+               const std::vector<std::string>& paths, const std::string& joins, const RemovalWatch& watch) {
+        return moveToTrash(paths, heldFolder, joins, watch);
     };
 }
 

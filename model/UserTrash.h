@@ -3,6 +3,7 @@
 #include "install/Logging.h"
 #include "install/Removal.h"
 #include "install/RemovalReport.h"
+#include "install/RemovalWatch.h"
 
 #include <filesystem>
 #include <string>
@@ -32,11 +33,11 @@ struct TrashedRemoval {
     std::vector<TrashedBundle> gone;
 };
 
-// Moves each path to the Trash as part of removal watch.heldAs (or a new one), telling watch.settled
-// of each: held (where: its place in the Trash), absent, or failed with the reason.
+// Moves each path to the Trash as part of the removal joins (or a new one, when it is none), telling
+// watch.settled of each: held (where: its place in the Trash), absent, or failed with the reason.
 RemovalOutcome moveToTrash(const std::vector<std::string>& paths, const std::filesystem::path& heldFolder,
-                           const RemovalWatch& watch = {});
-PathRemover trashRemover(std::filesystem::path heldFolder);
+                           const std::string& joins = {}, const RemovalWatch& watch = RemovalWatch());
+OwnRemover trashRemover(std::filesystem::path heldFolder);
 
 // Every removal the user's held folder notes, oldest first.
 std::vector<TrashedRemoval> readTrashedRemovals(const std::filesystem::path& heldFolder);

@@ -1,7 +1,7 @@
 #include "RemoveQuorvaneViewController.h"
 
-#include "RemovalProgress.h"
 #include "RemovalText.h"
+#include "WindowRemoval.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -23,26 +23,6 @@ void RemoveQuorvane::selectAll()
     showTickAllState();  // the box flipped itself; with no product no notice came to set it
 }
 
-RemovalOutcome RemoveQuorvane::runRemoval(const RemovalPlan& plan)
-{
-    // Beside the view, not inside it: the view is disabled meanwhile, the progress must not be.
-    RemovalProgress progress(window(), plan);
-    progress_ = &progress;
-    // The window takes no input while the removal runs, yet hears when it is asked to close.
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    if (!plan.empty() || plan.finishesInterrupted) {
-        setEnabled(false);
-        progress.show();
-    }
-    RemovalOutcome outcome = services_.remover(plan, watch_);
-    for (const std::string& line : notRemovedLogLines(plan, outcome))
-        services_.log(line);
-    setEnabled(true);
-    if (focus && focus->isEnabled())
-        focus->setFocus(Qt::OtherFocusReason);
-    return outcome;
-}
-
 void RemoveQuorvane::removeSelected()
 {
     const auto n = static_cast<std::int32_t>(productDictionary->getSelectedCount());
@@ -55,11 +35,11 @@ void RemoveQuorvane::removeSelected()
     alert.cautionIcon = true;
     alert.detailedText = describePlan(plan);
     if (alertRunner().runModal(alert, this) == kAlertSecondButtonReturn) {
-        const RemovalOutcome outcome = runRemoval(plan);
+        const RemovalOutcome outcome = removal_->run(plan);
         productDictionary->removeSelectedProducts(plan, outcome);
         reloadTable();
         updateProductCount();
-        if (removalAbandoned_)
+        if (removal_->abandoned())
             return;  // the application is quitting; the removal goes on by itself
         if (const std::optional<Alert> report = removalReport(plan, outcome))
             alertRunner().runModal(*report, this);
@@ -74,13 +54,13 @@ void RemoveQuorvane::finishInterruptedRemoval()
 {
     RemovalPlan plan;
     plan.finishesInterrupted = true;
-    const RemovalOutcome outcome = runRemoval(plan);
+    const RemovalOutcome outcome = removal_->run(plan);
     if (outcome.started()) {
         // What it could not delete went back to its folder, and may be listed again.
         listBundlesNotListed(*productDictionary, services_.folders);
         reloadTable();
     }
-    if (removalAbandoned_)
+    if (removal_->abandoned())
         return;
     alertRunner().runModal(removalReport(plan, outcome).value_or(interruptedRemovalFinished(outcome)), this);
     if (closeAsked_ && ourWindow)
@@ -89,10 +69,10 @@ void RemoveQuorvane::finishInterruptedRemoval()
 
 bool RemoveQuorvane::windowShouldClose(Window*)
 {
-    if (!progress_)
+    if (!removal_->running())
         return true;
     closeAsked_ = true;
-    progress_->sayItGoesOn(true);
+    removal_->sayItGoesOn();
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "KeyboardActions.h"
 #include "RemovalProgress.h"
 #include "RemovalText.h"
+#include "WindowRemoval.h"
 #include "install/FolderTrust.h"
 #include "install/StagingFolders.h"
 #include "toolkit/ButtonLook.h"
@@ -77,21 +78,7 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     tableView->setAccessibleName(tr("Installed products"));
     tableView->setGeometry(0, 0, 480, 1600);
     const PluginFolders& folders = services_.folders;
-    // While the removal runs (the authentication dialog included) the window keeps painting, and the
-    // progress dialog follows each path as it is settled.
-    watch_.wait = [this](int fd) {
-        const bool ready = services_.wait(fd);
-        removalAbandoned_ = removalAbandoned_ || !ready;
-        return ready;
-    };
-    watch_.settled = [this](const PathOutcome& settled) {
-        if (progress_)
-            progress_->pathSettled(settled);
-    };
-    watch_.began = [this] {
-        if (progress_)
-            progress_->began();
-    };
+    removal_ = std::make_unique<WindowRemoval>(*this, services_.remover, services_.wait, services_.log);
     productDictionary = std::make_unique<InstalledProducts>(tableView, this);
     sizing_ = new ProductSizing(*productDictionary, services_.sizer, this);
     std::string refused;

@@ -16,7 +16,7 @@ class QScrollArea;
 
 namespace rq {
 
-class RemovalProgress;
+class WindowRemoval;
 class TextView;
 
 // What the main view works on, made ready where the application chooses its services: the plug-in
@@ -82,8 +82,6 @@ private:
     AlertRunner& alertRunner();
 
     void retitleRemoveButton(qint64 ticked);
-    // Carries out a plan with its progress shown; the window takes no input meanwhile.
-    RemovalOutcome runRemoval(const RemovalPlan& plan);
     void showTickAllState();
     void showWhereItLooked();
 
@@ -96,11 +94,9 @@ private:
     int maxHeight = 800;
     MainViewServices services_;
     DialogAlertRunner dialogs_;
-    bool removalAbandoned_ = false;       // the application began to quit while a removal ran
-    bool closeAsked_ = false;             // the window was asked to close while a removal ran
-    QPointer<RemovalProgress> progress_;  // while a removal runs
-    RemovalWatch watch_;                  // how a removal is followed
-    ProductSizing* sizing_ = nullptr;     // a child; begins once the window has been painted
+    bool closeAsked_ = false;  // the window was asked to close while a removal ran
+    std::unique_ptr<WindowRemoval> removal_;
+    ProductSizing* sizing_ = nullptr;  // a child; begins once the window has been painted
     bool painted_ = false;
 };
 

@@ -93,8 +93,7 @@ RemovalOutcome removeSlowly(const std::vector<std::string>& paths, const Removal
 {
     RemovalOutcome outcome;
     outcome.start.kind = RemovalStart::Kind::Started;
-    if (watch.began)
-        watch.began();
+    watch.began();
     const int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
     for (const std::string& path : paths) {
         if (&path == &paths[paths.size() / 2])
@@ -115,8 +114,7 @@ RemovalOutcome removeSlowly(const std::vector<std::string>& paths, const Removal
             std::filesystem::remove_all(path, ec);
         }
         outcome.paths.push_back(settled);
-        if (watch.settled)
-            watch.settled(settled);
+        watch.settled(settled);
     }
     ::close(timer);
     failing.clear();

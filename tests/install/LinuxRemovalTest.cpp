@@ -23,28 +23,6 @@ using namespace rq::test;
 
 namespace {
 
-// The tree and a removal script made for its folders, with a copy of the engine beside it, as a build
-// tree has them (the start through pkexec looks for the engine there).
-struct LinuxScript : LinuxTree {
-    std::filesystem::path script = tree / "removeProduct.sh";
-    std::filesystem::path engine = tree / "removal-engine";
-
-    LinuxScript()
-    {
-        std::filesystem::copy_file(removalEnginePath(), engine);
-        std::string error;
-        if (!writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, engine, script, error))
-            ADD_FAILURE() << error;
-        writeLv2Bundle(at("usr/lib/lv2/other.lv2"), "Noir Compressor", 1, 0, "Someone Else");
-    }
-    ProgramResult run(const std::vector<std::string>& paths)
-    {
-        std::vector<std::string> argv{"/bin/sh", script.string()};
-        argv.insert(argv.end(), paths.begin(), paths.end());
-        return runProgram(argv);
-    }
-};
-
 struct EntryCase {
     const char* title;
     const char* path;  // below the tree
@@ -122,80 +100,6 @@ TEST(LinuxRemoval, TheEngineKeepsWhatAPackageInstalledWhateverItsCallerSays)
     EXPECT_EQ(o.paths[0].cause.detail, "quorvane-tape-drift");
     EXPECT_TRUE(std::filesystem::exists(bundle));
 }
-
-// pkexec stood in for by a script that counts its starts and runs what it is given.
-struct CountingPkexec {
-    std::filesystem::path program, count;
-
-    explicit CountingPkexec(const std::filesystem::path& folder)
-        : program(folder / "pkexec"), count(folder / "pkexec-starts")
-    {
-        writeFile(program, "#!/bin/sh\necho started >> '" + count.string() + "'\nexec \"$@\"\n");
-        ::chmod(program.c_str(), 0755);
-    }
-    int starts() const
-    {
-        std::ifstream in(count);
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            ++n;
-        return n;
-    }
-};
-
-struct StartsCase {
-    const char* title;
-    std::vector<const char*> products;
-    int pkexecStarts;
-};
-
-const StartsCase kStartsCases[] = {
-    {"The user's own bundles alone ask for no password", {"Glass Reverb"}, 0},
-    {"Everyone's bundles ask once", {"Air Shelf", "Echo Chamber", "Noir Compressor"}, 1},
-    {"A mixed selection asks once, for everyone's part", {"Tape Drift", "Glass Reverb", "Air Shelf"}, 1},
-};
-
-class PkexecStarts : public ::testing::TestWithParam<StartsCase> {};
-
-TEST_P(PkexecStarts, OnePasswordAtMostAndOnlyForEveryonesBundles)
-{
-    LinuxScript t;
-    const CountingPkexec pkexec(t.tree.root());
-    PkexecAuthorization::Setup setup;
-    setup.pkexec = pkexec.program.string();
-    std::vector<PlannedProduct> planned;
-    for (const CatalogProduct& p : readCatalog(t.folders).products) {
-        for (const char* wanted : GetParam().products) {
-            if (p.name != wanted)
-                continue;
-            PlannedProduct product{p.name, p.listedEntry, {}};
-            for (const FoundBundle& b : p.linuxBundles)
-                product.linuxPaths.push_back(b.path);
-            planned.push_back(std::move(product));
-        }
-    }
-    ASSERT_EQ(planned.size(), GetParam().products.size());
-    const RemovalPlan plan = planRemoval(planned, t.folders);
-    const RemovalOutcome outcome = removePlanned(
-        plan,
-        t.folders,
-        privilegedRemover(std::make_shared<PkexecAuthorization>(setup), t.script.string(), [](const std::string&) {}),
-        ownRemover(t.folders, removalEnginePath().string(), [](const std::string&) {}));
-    EXPECT_EQ(pkexec.starts(), GetParam().pkexecStarts);
-    ASSERT_TRUE(outcome.started()) << outcome.start.problem;
-    for (const PathOutcome& p : outcome.paths) {
-        EXPECT_EQ(p.kind, PathOutcome::Kind::Removed) << said(p);
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(p.path))) << p.path;
-    }
-    EXPECT_EQ(outcome.paths.size(), plan.bundleCount());
-    std::set<std::string> after;
-    for (const ListedBundle& b : outcome.installedAfter)
-        after.insert(b.name);
-    for (const char* gone : GetParam().products)
-        EXPECT_FALSE(after.count(gone)) << gone << " is listed again";
-}
-
-INSTANTIATE_TEST_SUITE_P(LinuxRemoval, PkexecStarts, ::testing::ValuesIn(kStartsCases), ByTitle());
 
 // The engine run as the user works in the user's own folders alone: an entry of everyone's is not its.
 TEST(LinuxRemoval, TheUsersEngineTakesOnlyTheUsersOwnFolders)

@@ -98,10 +98,11 @@ struct Removal {
             system.push_back(p);
             return deleting(p);
         };
-        const PathRemover removeOwn = [this](const std::vector<std::string>& p, const RemovalWatch&) {
-            own.push_back(p);
-            return deleting(p);
-        };
+        const OwnRemover removeOwn =
+            [this](const std::vector<std::string>& p, const std::string&, const RemovalWatch&) {
+                own.push_back(p);
+                return deleting(p);
+            };
         RemovalOutcome outcome = removePlanned(plan, l.t.folders, remove, removeOwn);
         l.products.removeSelectedProducts(plan, outcome);
         return outcome;
@@ -155,7 +156,7 @@ TEST(LinuxProducts, ADismissedPasswordRemovesNotEvenTheUsersOwnCopies)
         [](const std::vector<std::string>&, const RemovalWatch&) {
             return RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed);
         },
-        [&](const std::vector<std::string>& p, const RemovalWatch&) {
+        [&](const std::vector<std::string>& p, const std::string&, const RemovalWatch&) {
             ownRan = true;
             return RemovalOutcome::allRemoved(p);
         });

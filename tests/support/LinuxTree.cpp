@@ -1,6 +1,12 @@
 #include "LinuxTree.h"
 
 #include "app/demo/LinuxBundleWriter.h"
+#include "app/demo/ScriptTemplate.h"
+#include "install/ResourceFolder.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <sys/stat.h>
 
 namespace rq::test {
 
@@ -26,6 +32,38 @@ LinuxTree::LinuxTree()
     writeLv2Bundle(at("home/.lv2/drift.lv2"), "Tape Drift", 1, 0, "Someone Else");
     writePluginFile(at("home/.clap/Quorvane/readme.txt"));
     writePluginFile(at("usr/lib/vst/Quorvane/notes.txt"));
+}
+
+LinuxScript::LinuxScript()
+{
+    std::filesystem::copy_file(removalEnginePath(), engine);
+    std::string error;
+    if (!writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, engine, script, error))
+        throw std::runtime_error(error);
+    writeLv2Bundle(at("usr/lib/lv2/other.lv2"), "Noir Compressor", 1, 0, "Someone Else");
+}
+
+ProgramResult LinuxScript::run(const std::vector<std::string>& paths) const
+{
+    std::vector<std::string> argv{"/bin/sh", script.string()};
+    argv.insert(argv.end(), paths.begin(), paths.end());
+    return runProgram(argv);
+}
+
+CountingPkexec::CountingPkexec(const std::filesystem::path& folder)
+    : program(folder / "pkexec"), count(folder / "pkexec-starts")
+{
+    writeFile(program, "#!/bin/sh\necho started >> '" + count.string() + "'\nexec \"$@\"\n");
+    ::chmod(program.c_str(), 0755);
+}
+
+int CountingPkexec::starts() const
+{
+    std::ifstream in(count);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        ++n;
+    return n;
 }
 
 }  // namespace rq::test

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "RunProgram.h"
 #include "TempTree.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace rq::test {
 
@@ -20,6 +22,25 @@ struct LinuxTree {
 
     LinuxTree();
     std::filesystem::path at(const std::string& relative) const { return tree / relative; }
+};
+
+// The same tree and a removal script made for its folders, with a copy of the engine beside it, as a
+// build tree has them (the start through pkexec looks for the engine there).
+struct LinuxScript : LinuxTree {
+    std::filesystem::path script = tree / "removeProduct.sh";
+    std::filesystem::path engine = tree / "removal-engine";
+
+    LinuxScript();
+    // The script run directly on paths.
+    ProgramResult run(const std::vector<std::string>& paths) const;
+};
+
+// pkexec stood in for by a script in folder that counts its starts and runs what it is given.
+struct CountingPkexec {
+    std::filesystem::path program, count;
+
+    explicit CountingPkexec(const std::filesystem::path& folder);
+    int starts() const;
 };
 
 }  // namespace rq::test

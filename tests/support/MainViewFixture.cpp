@@ -17,7 +17,7 @@ RemovalOutcome removeForTest(const std::vector<std::string>& paths)
 }
 
 MainViewServices viewServices(const PluginFolders& folders, PathRemover remove, std::shared_ptr<AlertRunner> alerts,
-                              LogSink log, PathRemover removeOwn)
+                              LogSink log, OwnRemover removeOwn)
 {
     if (!log)
         log = [](const std::string&) {};

@@ -19,7 +19,7 @@ RemovalOutcome removeForTest(const std::vector<std::string>& paths);
 // The main view's services on folders, its removals handed to remove (the user's own bundles to
 // removeOwn), as the application makes them; the log goes to log (none: nowhere).
 MainViewServices viewServices(const PluginFolders& folders, PathRemover remove, std::shared_ptr<AlertRunner> alerts,
-                              LogSink log = {}, PathRemover removeOwn = {});
+                              LogSink log = {}, OwnRemover removeOwn = {});
 
 // Answers alerts without a person and remembers what they asked.
 struct ScriptedAlerts : AlertRunner {
@@ -58,10 +58,11 @@ struct MainViewFixture {
                 return removeWith(paths, watch);
             return removalStarts ? removeForTest(paths) : RemovalOutcome::notStarted(RemovalStart::Kind::Dismissed);
         };
-        const PathRemover recordingOwn = [this](const std::vector<std::string>& paths, const RemovalWatch&) {
-            ownRemovals.push_back(paths);
-            return removeForTest(paths);
-        };
+        const OwnRemover recordingOwn =
+            [this](const std::vector<std::string>& paths, const std::string&, const RemovalWatch&) {
+                ownRemovals.push_back(paths);
+                return removeForTest(paths);
+            };
         view = new RemoveQuorvane(&window,
                                   viewServices(folders, recording, realAlerts ? nullptr : alerts, {}, recordingOwn));
     }
