@@ -4,10 +4,12 @@
 
 #include "install/BundleScan.h"
 #include "install/FolderKinds.h"
+#include "install/InfoPlist.h"
 #include "install/RemovalLock.h"
 #include "install/ResourceFolder.h"
 #include "install/ScriptProcess.h"
 #include "install/StagingFolders.h"
+#include "support/AsRoot.h"
 #include "support/CaseNames.h"
 #include "support/ScriptTree.h"
 
@@ -25,8 +27,6 @@ using namespace rq;
 using namespace rq::test;
 
 namespace {
-
-bool isRoot() { return ::geteuid() == 0; }
 
 std::vector<PathOutcome::Kind> kindsOf(const RemovalOutcome& o)
 {
@@ -245,100 +245,159 @@ TEST(RemovalEngine, WaitsForAnotherRemovalOnlySoLongThenSaysSo)
     EXPECT_EQ(r.exitCode, 0) << "the lock went with the removal that held it: " << r.out;
 }
 
-class AsRoot : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!isRoot())
-            GTEST_SKIP() << "making this fixture needs root";
-    }
-    bool lock(const std::filesystem::path& file)
-    {
-        locked_.push_back(file);
-        return runProgram({"/usr/bin/chattr", "+i", file.string()}).exitCode == 0;
-    }
-    void TearDown() override
-    {
-        for (const auto& file : locked_)
-            runProgram({"/usr/bin/chattr", "-i", file.string()});
-    }
-    ScriptTree t;
-
-private:
-    std::vector<std::filesystem::path> locked_;
+// A bundle that the system will not let go, locked where the table says, and another removed beside
+// it. It is named with the system's reason and where it stopped; what would not go stays at its own
+// path, its Info.plist last of all, so the scan lists it again; no staging folder stays behind.
+struct LockedCase {
+    const char* title;
+    const char* locked;  // relative to the bundle; "": the bundle itself
+    const char* entry;   // where the engine says it stopped
+    bool putBack;        // part of it went and the rest went back
 };
 
-// A file inside that will not go is found only once the bundle is in staging: the bundle goes back
-// to its own name, so it is truly still there.
-TEST_F(AsRoot, ABundleThatCannotBeDeletedGoesBackToItsFolder)
+void PrintTo(const LockedCase& c, std::ostream* os) { *os << c.title; }
+
+const LockedCase kLockedCases[] = {
+    {"The bundle itself is locked and never leaves its folder", "", "", false},
+    {"Its Info.plist is locked and found only in staging", "Contents/Info.plist", "Contents/Info.plist", true},
+    {"A file inside is locked and the bundle goes back part-way", "Contents/MacOS/Stuck", "Contents/MacOS/Stuck", true},
+};
+
+class LockedBundle : public AsRoot, public ::testing::WithParamInterface<LockedCase> {};
+
+TEST_P(LockedBundle, IsNamedAndListedAgainAtItsOwnPath)
 {
-    const std::vector<std::string> paths = makeBundles(t.f.vst, "Stuck", 1);
-    const auto plist = std::filesystem::path(paths[0]) / "Contents/Info.plist";
-    if (!lock(plist))
+    const LockedCase& c = GetParam();
+    const auto stuck = t.f.vst / "Stuck.vst";
+    writeBundle(stuck, "Stuck", "1.0");
+    writeFile(stuck / "Contents/MacOS/Stuck", "code");
+    for (int i = 0; i < 50; ++i)
+        writeFile(stuck / "Contents/Resources" / std::to_string(i), "x");
+    writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
+    if (!lock(stuck / c.locked))
         GTEST_SKIP() << "this file system has no immutable flag";
+    const std::vector<std::string> paths{stuck.string(), (t.f.vst / "Echo.vst").string()};
     const ProgramResult r = t.run(paths);
     const RemovalOutcome o = reportOf(r, paths);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(o.paths[0].kind, PathOutcome::Kind::Failed);
-    EXPECT_EQ(o.paths[0].cause.entry, "Contents/Info.plist") << said(o.paths[0]);
-    EXPECT_EQ(o.paths[0].cause.error, "EPERM");
-    EXPECT_TRUE(o.paths[0].cause.locked);
-    EXPECT_TRUE(o.paths[0].where.empty()) << o.paths[0].where;
-    EXPECT_TRUE(std::filesystem::exists(plist)) << "back at its own path";
-    EXPECT_FALSE(stagingLeftIn(t.f.vst));
-}
+    ASSERT_EQ(o.paths.size(), 2u);
+    EXPECT_EQ(o.paths[0].kind, PathOutcome::Kind::Failed) << said(o.paths[0]);
+    EXPECT_EQ(o.paths[0].cause.error, "EPERM") << said(o.paths[0]);
+    EXPECT_TRUE(o.paths[0].cause.locked) << "the lock is named: " << said(o.paths[0]);
+    EXPECT_EQ(o.paths[0].cause.entry, c.entry) << said(o.paths[0]);
+    EXPECT_EQ(o.paths[0].cause.putBack, c.putBack) << said(o.paths[0]);
+    EXPECT_TRUE(o.paths[0].where.empty()) << "back in its own folder: " << said(o.paths[0]);
+    EXPECT_EQ(o.paths[1].kind, PathOutcome::Kind::Removed) << "the removal goes on: " << said(o.paths[1]);
 
-// What an interrupted removal left is finished by the next one, and each bundle is reported: gone,
-// back in its folder, or where it lies when its name is taken again.
-TEST_F(AsRoot, WhatAnInterruptedRemovalLeftIsFinishedAndReported)
-{
-    const auto staging = t.f.vst / ".removeProduct-staging.AbC123";
-    makeBundles(staging, "Half", 1);
-    makeBundles(staging, "Locked", 2);
-    const auto lockedBack = staging / "Locked0.vst/Contents/Info.plist";
-    const auto lockedHidden = staging / "Locked1.vst/Contents/Info.plist";
-    if (!lock(lockedBack) || !lock(lockedHidden))
-        GTEST_SKIP() << "this file system has no immutable flag";
-    makeBundles(t.f.vst, "Locked", 2);                     // a reinstalled Locked1 takes the name back...
-    std::filesystem::remove_all(t.f.vst / "Locked0.vst");  // ...but Locked0's is free
-    const ProgramResult r = t.run({});
-    ScriptOutputReader reader({});
-    reader.feed(r.out.data(), r.out.size());
-    std::vector<PathOutcome> earlier = reader.outcome().earlier;
-    std::sort(earlier.begin(), earlier.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
-    ASSERT_EQ(earlier.size(), 3u) << r.out;
-    EXPECT_EQ(earlier[0].path, (t.f.vst / "Half0.vst").string());
-    EXPECT_EQ(earlier[0].kind, PathOutcome::Kind::Removed);
-    EXPECT_EQ(earlier[1].kind, PathOutcome::Kind::Failed);
-    EXPECT_TRUE(earlier[1].where.empty()) << "put back in its folder";
-    EXPECT_TRUE(std::filesystem::exists(t.f.vst / "Locked0.vst/Contents/Info.plist"));
-    EXPECT_EQ(earlier[2].kind, PathOutcome::Kind::Failed);
-    const std::filesystem::path where = earlier[2].where;
-    EXPECT_EQ(where.parent_path().parent_path(), t.f.vst) << "named where it lies: " << where;
-    EXPECT_EQ(where.parent_path().filename().string().rfind(".removeProduct-stuck.", 0), 0u) << where;
-    EXPECT_TRUE(std::filesystem::exists(where / "Contents/Info.plist"));
-    EXPECT_EQ(r.exitCode, 1);
-}
-
-// A bundle that fails part-way goes back with its Info.plist, which goes last: what is left is still a
-// bundle the scan lists, so its product is listed again and its removal can be asked for again.
-TEST_F(AsRoot, ABundleThatFailsPartWayIsPutBackAsABundleTheScanLists)
-{
-    const std::vector<std::string> paths = makeBundles(t.f.vst, "Part", 1);
-    for (int i = 0; i < 50; ++i)
-        writeFile(std::filesystem::path(paths[0]) / "Contents/Resources" / std::to_string(i), "x");
-    const auto binary = std::filesystem::path(paths[0]) / "Contents/MacOS/Part";
-    writeFile(binary, "code");
-    if (!lock(binary))
-        GTEST_SKIP() << "this file system has no immutable flag";
-    const RemovalOutcome o = reportOf(t.run(paths), paths);
-    EXPECT_EQ(o.paths[0].kind, PathOutcome::Kind::Failed);
-    EXPECT_TRUE(o.paths[0].cause.putBack) << said(o.paths[0]);
-    EXPECT_EQ(o.paths[0].cause.entry, "Contents/MacOS/Part");
+    EXPECT_TRUE(std::filesystem::exists(stuck / c.locked)) << "what is locked is where it was";
     const BundleScan scan = scanBundles(t.f.vst);
     ASSERT_EQ(scan.bundles.size(), 1u) << "listed again";
-    EXPECT_EQ(scan.bundles[0].info.name, "Part0");
+    EXPECT_EQ(scan.bundles[0].info.name, "Stuck");
+    EXPECT_EQ(rawListing(t.f.vst), std::vector<std::string>{"Stuck.vst"}) << "no staging folder stays behind";
 }
+
+INSTANTIATE_TEST_SUITE_P(AsRoot, LockedBundle, ::testing::ValuesIn(kLockedCases), ByTitle());
+
+// What an interrupted removal left in a staging folder is finished by the next run, each bundle
+// reported under its own path: gone, back at its own name, or, where that name was taken again, set
+// aside where the report says. A bundle that went in beside it goes too; the folder's own stay.
+struct LeftoverCase {
+    const char* title;
+    std::filesystem::path PluginFolders::*folder;
+    const char* extension;
+    const char* locked;  // relative to the bundle left behind; "": nothing (else root's to make)
+    bool nameTaken;      // a bundle of its name was installed again meanwhile
+    PathOutcome::Kind kind;
+};
+
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.title; }
+
+const LeftoverCase kLeftoverCases[] = {
+    {"A bundle the VST folder's staging held goes", &PluginFolders::vst, ".vst", "", false, PathOutcome::Kind::Removed},
+    {"A bundle the Components folder's staging held goes",
+     &PluginFolders::components,
+     ".component",
+     "",
+     false,
+     PathOutcome::Kind::Removed},
+    {"A bundle that will not go goes back to its own name",
+     &PluginFolders::vst,
+     ".vst",
+     "Contents/Info.plist",
+     false,
+     PathOutcome::Kind::Failed},
+    {"A bundle that will not go and whose name was taken again is set aside",
+     &PluginFolders::vst,
+     ".vst",
+     "Contents/Info.plist",
+     true,
+     PathOutcome::Kind::Failed},
+};
+
+class Leftover : public ::testing::TestWithParam<LeftoverCase> {};
+
+TEST_P(Leftover, IsFinishedByTheNextRunAndReported)
+{
+    const LeftoverCase& c = GetParam();
+    if (*c.locked && !isRoot())
+        GTEST_SKIP() << "the immutable flag needs root";
+    ScriptTree t;
+    ImmutableFiles locks;
+    const std::filesystem::path& folder = t.f.*c.folder;
+    const std::string name = std::string("Left") + c.extension;
+    // Beside it, in the staging folders of both folders, a bundle that goes.
+    const std::string staging = ".removeProduct-staging.AbC123";
+    const std::vector<std::filesystem::path> halves{t.f.vst / "Half.vst", t.f.components / "Half.component"};
+    for (const auto& half : halves)
+        writeBundle(half.parent_path() / staging / half.filename(), "Half", "1.0");
+    writeBundle(folder / staging / name, "Left", "1.0");
+    writeFile(folder / staging / name / "Contents/MacOS/Left", "code");
+    writeBundle(t.f.vst / ".Hidden.vst", "Hidden", "1.0");
+    writeBundle(t.f.vst / "Echo.vst", "Echo", "1.0");
+    if (*c.locked && !locks.lock(folder / staging / name / c.locked))
+        GTEST_SKIP() << "this file system has no immutable flag";
+    if (c.nameTaken)
+        writeBundle(folder / name, "Left", "2.0");
+    const std::vector<std::string> before = treeListing(t.tree / "outside");
+
+    const ProgramResult r = t.run({});
+    const std::vector<PathOutcome> earlier = reportOf(r, {}).earlier;
+    ASSERT_EQ(earlier.size(), 3u) << r.out;
+    const auto reported = [&](const std::filesystem::path& path) {
+        const auto it = std::find_if(earlier.begin(), earlier.end(), [&](const auto& p) { return p.path == path; });
+        return it == earlier.end() ? PathOutcome{} : *it;
+    };
+    for (const auto& half : halves) {
+        EXPECT_EQ(reported(half).kind, PathOutcome::Kind::Removed) << half << " is reported under its own path";
+        EXPECT_FALSE(std::filesystem::exists(half));
+    }
+    const PathOutcome left = reported(folder / name);
+    ASSERT_EQ(left.path, (folder / name).string()) << "reported under its own path";
+    EXPECT_EQ(left.kind, c.kind) << said(left);
+    EXPECT_EQ(r.exitCode, c.kind == PathOutcome::Kind::Removed ? 0 : 1);
+    if (c.kind == PathOutcome::Kind::Removed) {
+        EXPECT_FALSE(std::filesystem::exists(folder / name));
+    } else if (!c.nameTaken) {
+        EXPECT_TRUE(left.where.empty()) << "back in its folder: " << said(left);
+        EXPECT_TRUE(std::filesystem::exists(folder / name / c.locked)) << "what would not go is at its own path";
+    } else {
+        const std::filesystem::path where = left.where;
+        EXPECT_EQ(where.parent_path().parent_path(), folder) << "named where it lies: " << where;
+        EXPECT_EQ(where.parent_path().filename().string().rfind(".removeProduct-stuck.", 0), 0u) << where;
+        EXPECT_TRUE(std::filesystem::exists(where / c.locked)) << "what would not go is where it lies";
+        const auto reinstalled = readBundleInfo(folder / name);
+        ASSERT_TRUE(reinstalled);
+        EXPECT_EQ(reinstalled->version, "2.0") << "the bundle installed again stays as it is";
+    }
+    EXPECT_FALSE(stagingLeftIn(t.f.vst));
+    EXPECT_FALSE(stagingLeftIn(t.f.components));
+    EXPECT_TRUE(std::filesystem::exists(t.f.vst / ".Hidden.vst/Contents/Info.plist")) << "the folder's own stay";
+    EXPECT_TRUE(std::filesystem::exists(t.f.vst / "Echo.vst/Contents/Info.plist")) << "the folder's own stay";
+    EXPECT_TRUE(std::filesystem::exists(t.f.components / "Other Maker.component/Contents/Info.plist"));
+    EXPECT_EQ(treeListing(t.tree / "outside"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Staging, Leftover, ::testing::ValuesIn(kLeftoverCases), ByTitle());
 
 // What can neither go nor go back (its name was taken again) is set aside and named once, with
 // where it lies and why; the next removals try it again and say nothing while nothing changed, and
