@@ -39,6 +39,60 @@ bool isRemovalsOwnName(std::string_view name)
     return name.starts_with(".removeProduct-") || name == ".remove-quorvane.lock";
 }
 
+bool ownedHere(int fd, const struct stat& folder)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == folder.st_dev && st.st_uid == ::geteuid();
+}
+
+bool StagingFolder::ensure(int folder, const struct stat& st)
+{
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (fd_.valid())
+        return true;
+    if (error_)
+        return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = randomName(kStagingPrefix);
+        if (::mkdirat(folder, name.c_str(), 0755) != 0) {
+            if (errno == EEXIST)
+                continue;
+            error_ = errno;
+            return false;
+        }
+        UniqueFd fd(::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!fd.valid() || !ownedHere(fd.get(), st)) {
+            error_ = fd.valid() ? EPERM : errno;
+            return false;
+        }
+        fd_ = std::move(fd);
+        name_ = name;
+        return true;
+    }
+    error_ = EEXIST;
+    return false;
+}
+
+void StagingFolder::removeIfEmpty(int folder) const
+{
+    if (fd_.valid())
+        ::unlinkat(folder, name_.c_str(), AT_REMOVEDIR);
+}
+
+std::vector<LeftStaging> stagingLeftIn(int folder, const struct stat& st)
+{
+    std::vector<LeftStaging> left;
+    FolderNames entries(folder, ".", 0);
+    while (const dirent* e = entries.next()) {
+        if (!isStagingFolder(entries.fd(), e))
+            continue;
+        UniqueFd staging(::openat(folder, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (staging.valid() && ownedHere(staging.get(), st))
+            left.push_back({e->d_name, std::move(staging)});
+    }
+    return left;
+}
+
 std::string randomName(const char* prefix)
 {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "PluginFolders.h"
+#include "UniqueFd.h"
 
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <vector>
 
 namespace rq {
 
@@ -25,6 +29,42 @@ bool isRemovalsOwnName(std::string_view name);
 
 // How many bundles interrupted removals left waiting in the plug-in folders' staging folders.
 std::size_t bundlesLeftByInterruptedRemovals(const PluginFolders& folders);
+
+// Whether fd is a folder this process owns on the file system of the folder whose status is given:
+// what the removal made there itself, and so may empty and delete.
+bool ownedHere(int fd, const struct stat& folder);
+
+// The staging folder one removal makes in one plug-in folder: made once, by whichever bundle needs it
+// first, and deleted at the end if empty.
+class StagingFolder {
+public:
+    StagingFolder() = default;
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    // Makes it in folder (of status st) if it is not there yet: false, with error() set, when it
+    // cannot be made; a failure is not tried again.
+    bool ensure(int folder, const struct stat& st);
+    int fd() const { return fd_.get(); }
+    const std::string& name() const { return name_; }
+    int error() const { return error_; }
+    // Deletes it from folder if it was made and nothing is left in it.
+    void removeIfEmpty(int folder) const;
+
+private:
+    std::mutex mutex_;
+    UniqueFd fd_;
+    std::string name_;
+    int error_ = 0;
+};
+
+// A staging folder an interrupted removal left in a plug-in folder, opened.
+struct LeftStaging {
+    std::string name;
+    UniqueFd fd;
+};
+// Those in folder (of status st) that this process may finish: its own, on the folder's file system.
+std::vector<LeftStaging> stagingLeftIn(int folder, const struct stat& st);
 
 // A fresh name of prefix followed by random letters.
 std::string randomName(const char* prefix);

@@ -69,12 +69,6 @@ std::string recordLine(const std::string& path, Cause cause, const std::string& 
     return reportLine("earlier-failed", path, cause, where);
 }
 
-bool ownedHere(int fd, const struct stat& folder)
-{
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == folder.st_dev && st.st_uid == ::geteuid();
-}
-
 }  // namespace
 
 RemovalRun::RemovalRun(Settings settings, ReportOut& out) : settings_(std::move(settings)), out_(out) {}
@@ -264,64 +258,32 @@ void RemovalRun::finishStuck(Folder& f, const std::string& stuckName)
 void RemovalRun::finishLeftovers(Folder& f)
 {
     const int folder = f.opened.folder.get();
-    for (const std::string& name : namesIn(folder)) {
-        if (isStuckName(name)) {
+    for (const std::string& name : namesIn(folder))
+        if (isStuckName(name))
             finishStuck(f, name);
+    for (const LeftStaging& left : stagingLeftIn(folder, f.st)) {
+        if (f.mounted.count(left.name))
             continue;
-        }
-        if (!isStagingName(name) || f.mounted.count(name))
-            continue;
-        UniqueFd staging(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!staging.valid() || !ownedHere(staging.get(), f.st))
-            continue;
-        for (const std::string& bundle : namesIn(staging.get())) {
+        for (const std::string& bundle : namesIn(left.fd.get())) {
             const std::string path = f.spec.path + "/" + bundle;
-            const TreeRemovalResult r = removeTree(staging.get(), bundle, settings_.deletedLast, settings_.bounds);
+            const TreeRemovalResult r = removeTree(left.fd.get(), bundle, settings_.deletedLast, settings_.bounds);
             if (r.ok()) {
                 reportEarlier("earlier-removed", path);
                 continue;
             }
             Cause cause = causeOf(r);
             cause.partly = true;  // by the removal that was interrupted, at least
-            if (moveWithoutReplacing(staging.get(), bundle, folder) == 0) {
+            if (moveWithoutReplacing(left.fd.get(), bundle, folder) == 0) {
                 cause.putBack = true;
                 reportEarlier("earlier-failed", path, cause);
                 continue;
             }
             const std::string where =
-                setAside(f, staging.get(), bundle, path, f.spec.path + "/" + name + "/" + bundle, cause);
+                setAside(f, left.fd.get(), bundle, path, f.spec.path + "/" + left.name + "/" + bundle, cause);
             reportEarlier("earlier-failed", path, cause, where);
         }
-        ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+        ::unlinkat(folder, left.name.c_str(), AT_REMOVEDIR);
     }
-}
-
-bool RemovalRun::ensureStaging(Folder& f)
-{
-    const std::lock_guard<std::mutex> hold(f.stagingMutex);
-    if (f.staging.valid())
-        return true;
-    if (f.stagingError)
-        return false;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = randomName(kStagingPrefix);
-        if (::mkdirat(f.opened.folder.get(), name.c_str(), 0755) != 0) {
-            if (errno == EEXIST)
-                continue;
-            f.stagingError = errno;
-            return false;
-        }
-        UniqueFd fd(::openat(f.opened.folder.get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!fd.valid() || !ownedHere(fd.get(), f.st)) {
-            f.stagingError = fd.valid() ? EPERM : errno;
-            return false;
-        }
-        f.staging = std::move(fd);
-        f.stagingName = name;
-        return true;
-    }
-    f.stagingError = EEXIST;
-    return false;
 }
 
 void RemovalRun::settle(std::size_t index)
@@ -359,13 +321,13 @@ void RemovalRun::settle(std::size_t index)
             return;
         gone = because(reason::kNotHeld);
     }
-    if (!ensureStaging(*f)) {
+    if (!f->staging.ensure(folder, f->st)) {
         // A full disk leaves no room for a staging folder, yet deleting is what frees it.
-        if (f->stagingError == ENOSPC || f->stagingError == EDQUOT)
+        if (f->staging.error() == ENOSPC || f->staging.error() == EDQUOT)
             return removeInPlace(index, *f, name, gone);
-        return report(index, "failed", because(reason::kNotMoved, errorName(f->stagingError)));
+        return report(index, "failed", because(reason::kNotMoved, errorName(f->staging.error())));
     }
-    const int moved = moveWithoutReplacing(folder, name, f->staging.get());
+    const int moved = moveWithoutReplacing(folder, name, f->staging.fd());
     if (moved == 0)
         return removeStaged(index, *f, name, gone);
     if (moved == ENOENT)
@@ -380,11 +342,11 @@ void RemovalRun::settle(std::size_t index)
 
 void RemovalRun::removeStaged(std::size_t index, Folder& f, const std::string& name, const Cause& gone)
 {
-    const TreeRemovalResult r = removeTree(f.staging.get(), name, settings_.deletedLast, settings_.bounds);
+    const TreeRemovalResult r = removeTree(f.staging.fd(), name, settings_.deletedLast, settings_.bounds);
     if (r.ok())
         return report(index, "removed", gone);
     Cause cause = causeOf(r);
-    if (moveWithoutReplacing(f.staging.get(), name, f.opened.folder.get()) == 0) {
+    if (moveWithoutReplacing(f.staging.fd(), name, f.opened.folder.get()) == 0) {
         cause.putBack = true;
         return report(index, "failed", cause);
     }
@@ -392,7 +354,7 @@ void RemovalRun::removeStaged(std::size_t index, Folder& f, const std::string& n
     report(index,
            "failed",
            cause,
-           setAside(f, f.staging.get(), name, path, f.spec.path + "/" + f.stagingName + "/" + name, cause));
+           setAside(f, f.staging.fd(), name, path, f.spec.path + "/" + f.staging.name() + "/" + name, cause));
 }
 
 void RemovalRun::removeInPlace(std::size_t index, Folder& f, const std::string& name, const Cause& gone)
@@ -555,8 +517,7 @@ int RemovalRun::run(const std::vector<std::string>& paths)
         unsettled = because("", errorName(e.code().value()));
     }
     for (const auto& f : folders_)
-        if (f->staging.valid())
-            ::unlinkat(f->opened.folder.get(), f->stagingName.c_str(), AT_REMOVEDIR);
+        f->staging.removeIfEmpty(f->opened.folder.get());
     closeHoldings();
     // The file work is over: the next removal may begin while the report is still on its way.
     lock_.reset();

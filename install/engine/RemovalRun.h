@@ -6,6 +6,7 @@
 #include "install/FolderTrust.h"
 #include "install/RemovalLock.h"
 #include "install/RemovalReport.h"
+#include "install/StagingFolders.h"
 #include "install/TreeRemoval.h"
 
 #include <atomic>
@@ -53,10 +54,7 @@ private:
         OpenedFolder opened;
         struct stat st {};
         std::set<std::string> mounted;  // entries with another file system at or below them
-        std::mutex stagingMutex;        // the staging folder is made once, by whichever path needs it first
-        UniqueFd staging;
-        std::string stagingName;
-        int stagingError = 0;     // why no staging folder could be made
+        StagingFolder staging;
         std::string holdingRoot;  // the holding folder for its file system
     };
 
@@ -75,7 +73,6 @@ private:
     void finishLeftovers(Folder& folder);
     void finishStuck(Folder& folder, const std::string& stuckName);
     void settle(std::size_t index);
-    bool ensureStaging(Folder& folder);
     void removeStaged(std::size_t index, Folder& folder, const std::string& name, const Cause& gone = {});
     void removeInPlace(std::size_t index, Folder& folder, const std::string& name, const Cause& gone = {});
     // Holds the bundle: true when it was settled so (held, or reported failed); false when it cannot
