@@ -15,21 +15,26 @@
 
 namespace rq {
 
-MainViewServices servicesOn(const PluginFolders& folders, PathRemover remove)
+MainViewServices servicesOn(const PluginFolders& folders, PathRemover remove, HeldScriptRunner heldScript,
+                            std::filesystem::path userHeld)
 {
     MainViewServices services;
     services.folders = folders;
     services.planner = plannerOn(folders);
-    services.remover = removerOn(folders, std::move(remove), ownRemover(folders, removalEnginePath().string()));
+    // The user's own bundles go to the Trash, part of the same removal, to be taken back with it.
+    services.remover = removerOn(folders, std::move(remove), trashRemover(userHeld));
     services.wait = waitWithEventLoop;
     services.sizer = sizerOn(folders);
+    services.userHeld = std::move(userHeld);
+    services.heldScript = std::move(heldScript);
     return services;
 }
 
 MainViewServices systemServices()
 {
-    return servicesOn(PluginFolders::fixed(),
-                      privilegedRemover(std::make_shared<PkexecAuthorization>(), removalScriptPath().string()));
+    const auto backend = std::make_shared<PkexecAuthorization>();
+    const std::string script = removalScriptPath().string();
+    return servicesOn(PluginFolders::fixed(), privilegedRemover(backend, script), heldRunner(backend, script));
 }
 
 int applicationMain(int argc, char** argv, const std::function<MainViewServices()>& services)

@@ -11,11 +11,15 @@ namespace rq {
 // application object exists.
 int applicationMain(int argc, char** argv, const std::function<MainViewServices()>& services);
 
-// The main view's services on folders, its removals handed to remove: the one place where the
-// planning, the removal with its read-back and the window's wait are made.
-MainViewServices servicesOn(const PluginFolders& folders, PathRemover remove);
+// The main view's services on folders, its removals handed to remove and the user's own bundles held in
+// the desktop's Trash, noted in userHeld; everyone's held bundles put back or deleted for good through
+// heldScript: the one place where the planning, the removal with its read-back, the ways back and the
+// window's wait are made.
+MainViewServices servicesOn(const PluginFolders& folders, PathRemover remove, HeldScriptRunner heldScript = {},
+                            std::filesystem::path userHeld = userHeldFolder());
 
-// The services of the real application: the fixed folders and the privileged removal script.
+// The services of the real application: the fixed folders and the privileged removal script, which
+// holds what it removes.
 MainViewServices systemServices();
 
 }  // namespace rq

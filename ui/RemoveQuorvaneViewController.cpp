@@ -14,6 +14,7 @@
 #include "toolkit/VisibleText.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
@@ -67,6 +68,8 @@ QString withThousands(qint64 count)
 constexpr int kCounterRoom = 335 - 45;
 
 }  // namespace
+
+std::int64_t systemClock() { return QDateTime::currentSecsSinceEpoch(); }
 
 RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     : QWidget(nullptr), services_(std::move(services))

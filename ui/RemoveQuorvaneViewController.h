@@ -1,13 +1,19 @@
 #pragma once
 
 #include "ProductSizing.h"
+#include "install/ResourceFolder.h"
+#include "model/HeldCatalog.h"
 #include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
+#include "model/UserTrash.h"
 #include "toolkit/Alert.h"
 #include "toolkit/Window.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -19,9 +25,14 @@ namespace rq {
 class WindowRemoval;
 class TextView;
 
+// Seconds since the epoch: what time it is now.
+using Clock = std::function<std::int64_t()>;
+std::int64_t systemClock();
+
 // What the main view works on, made ready where the application chooses its services: the plug-in
 // folders it lists, what a removal would take, how it is carried out, how the window waits while it
-// runs (so that it keeps painting), how alerts are asked, and where the log goes.
+// runs (so that it keeps painting), how alerts are asked, and where the log goes; and how the
+// removals held since are read, put back and deleted for good, and how long they have been held.
 struct MainViewServices {
     PluginFolders folders = PluginFolders::fixed();
     RemovalPlanner planner;               // required
@@ -30,6 +41,13 @@ struct MainViewServices {
     std::shared_ptr<AlertRunner> alerts;  // null: the real dialogs
     LogSink log = logToSystem;            // where what a removal left is logged
     ProductSizer sizer{};                 // null: no sizes are shown
+    // The user's note of their own held bundles (in the desktop's Trash).
+    std::filesystem::path userHeld = userHeldFolder();
+    // Everyone's held bundles put back or deleted for good through the removal script; null: none can be.
+    HeldScriptRunner heldScript{};
+    // The engine that deletes the user's own held bundles for good, run as the user.
+    std::string engine = removalEnginePath().string();
+    Clock now = systemClock;
 };
 
 // The window's one content view: tick-all box, column headers, the product table, the counter and

@@ -99,6 +99,7 @@ bool makeDemoSandbox(const std::filesystem::path& baseFolder, const std::filesys
     writeVst3Bundle(sandbox.root / "usr/lib/vst3/Other Maker Synth.vst3", "Other Maker Synth", "5.0", "Other Maker");
     writePluginFile(sandbox.root / "home/.clap/Other Maker Synth.clap");
     sandbox.script = sandbox.root / "removeProduct.sh";
+    sandbox.held = sandbox.root / "held";
     return writeRemovalScript(scriptTemplate, sandbox.folders, engine, sandbox.script, error);
 }
 

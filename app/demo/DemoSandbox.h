@@ -13,6 +13,9 @@ struct DemoSandbox {
     std::filesystem::path root;
     PluginFolders folders;
     std::filesystem::path script;
+    // Where the demo notes which of its removals the desktop's Trash holds: inside the sandbox, so
+    // that the notes go with it.
+    std::filesystem::path held;
 };
 
 // Makes the sandbox below a new folder in baseFolder, with a removal script that runs engine on its

@@ -1,9 +1,9 @@
-// Opens the real window on a sandbox of sample plug-ins in a temporary folder. Removal runs the
-// real removal script, generated for the sandbox's folders, without administrator rights.
+// Opens the real window on a sandbox of sample plug-ins in a temporary folder. What it removes goes
+// to the desktop's Trash, everyone's sample bundles too, to be put back or deleted for good; nothing
+// needs administrator rights.
 
 #include "app/Application.h"
 #include "app/demo/DemoSandbox.h"
-#include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
 
 #include <cstdio>
@@ -26,9 +26,7 @@ int main(int argc, char** argv)
         // at once also when stdout is a pipe or a file.
         std::printf("Sample plug-ins are in %s (removed again when the window closes)\n", sandbox.root.c_str());
         std::fflush(stdout);
-        return rq::servicesOn(
-            sandbox.folders,
-            rq::privilegedRemover(std::make_shared<rq::UnprivilegedAuthorization>(), sandbox.script.string()));
+        return rq::servicesOn(sandbox.folders, rq::trashRemover(sandbox.held), {}, sandbox.held);
     });
     std::error_code ec;
     std::filesystem::remove_all(sandbox.root, ec);

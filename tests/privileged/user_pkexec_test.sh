@@ -46,9 +46,13 @@ EOF
     report=/tmp/report
     # paths_file FILE PATH...: the paths NUL-separated, as the program hands them over.
     paths_file() { f=$1; shift; printf '%s\0' "$@" > "$f"; chmod 0644 "$f"; }
-    # removed_all REPORT N: every one of N paths reported removed, and the report finished.
-    removed_all() {
-        [ "$(grep -c '^removed	' "$1")" -eq "$2" ] && grep -qx finished "$1"
+    # reported_all KIND REPORT N: every one of N paths reported KIND, and the report finished.
+    reported_all() {
+        [ "$(grep -c "^$1	" "$2")" -eq "$3" ] && grep -qx finished "$2"
+    }
+    # held_id REPORT: the id of the removal that holds the report's bundles.
+    held_id() {
+        sed -n 's|^held	.*	where=.*/\([^/]*\)/[0-9]*$|\1|p' "$1" | head -n 1
     }
     many() {
         i=0
@@ -124,7 +128,8 @@ EOF
     grep -q "^3000 paths, 0 not removed$" /tmp/stopped || { tail -5 /tmp/stopped; fail "the stopped window was not told the truth"; }
     echo "ok: a stopped window stalled no one else and was told all once it went on"
 
-    # 4. The caller's limits, priority, processors, umask and descriptors reach pkexec's root.
+    # 4. The caller's limits, priority, processors, umask and descriptors reach pkexec's root: neither
+    # the removal, which holds the bundles, nor the deletion of them for good that follows.
     deep="$vst/Deep.vst/Contents"
     bundle "$vst/Deep.vst" Deep
     d=$deep
@@ -138,7 +143,11 @@ EOF
         bundle "$vst/Limited.vst" Limited
         paths_file /tmp/limited "$vst/Limited.vst" "$vst/Deep.vst"
         as_user sh -c "$start \"\$0\" --paths-on-stdin < /tmp/limited" "$script" > "$report" 2>&1
-        removed_all "$report" 2 || { cat "$report"; fail "started as '$start' not every bundle went"; }
+        reported_all held "$report" 2 || { cat "$report"; fail "started as '$start' not every bundle was held"; }
+        id=$(held_id "$report")
+        as_user sh -c "$start \"\$0\" --delete-held \"\$1\" --paths-on-stdin < /tmp/limited" "$script" "$id" \
+            > "$report" 2>&1
+        reported_all removed "$report" 2 || { cat "$report"; fail "started as '$start' not every held bundle went"; }
         bundle "$vst/Deep.vst" Deep
         mkdir -p "$d" && : > "$d/file"
     done
@@ -160,13 +169,17 @@ EOF
     [ $(($(date +%s) - start)) -lt 6 ] || fail "descriptor 300 was closed only at the end"
     wait "$holder"
     wait "$fdrun"
-    grep -q "^removed	$vst/Fd.vst" "$report" || { cat "$report"; fail "the removal with descriptor 300 open"; }
+    grep -q "^held	$vst/Fd.vst" "$report" || { cat "$report"; fail "the removal with descriptor 300 open"; }
     echo "ok: the caller's limits, priority, processors, umask and descriptor 300 changed nothing"
 
-    # 5. A bundle the caller owns and keeps filling: given up within its bound, put back with its
-    # Info.plist, so that it is listed again; a removal beside it is not held up past that.
+    # 5. A held bundle the caller owns and keeps filling: its deletion for good is given up within its
+    # bound, and it stays held with its Info.plist, to be put back or deleted again.
     bundle "$vst/Filled.vst" Filled
     chown -R 65534:65534 "$vst/Filled.vst"
+    as_user pkexec "$script" "$vst/Filled.vst" > "$report" 2>&1
+    reported_all held "$report" 1 || { cat "$report"; fail "the bundle to fill was not held"; }
+    id=$(held_id "$report")
+    filled=$(sed -n 's|^held	.*	where=||p' "$report")
     # As fast as one process can: a folder and a file in it, again and again, from inside the bundle.
     # shellcheck disable=SC2016 # python, not the shell, reads these
     as_user python3 -c 'import os, sys
@@ -178,19 +191,19 @@ while not os.path.exists("/tmp/stop"):
         os.close(os.open("d%d/f" % i, os.O_CREAT | os.O_WRONLY))
     except OSError:
         pass
-    i += 1' "$vst/Filled.vst/Contents" &
+    i += 1' "$filled/Contents" &
     filler=$!
     sleep 1
     start=$(date +%s)
-    as_user pkexec "$script" "$vst/Filled.vst" > "$report" 2>&1
+    as_user pkexec "$script" --delete-held "$id" "$vst/Filled.vst" > "$report" 2>&1
     took=$(($(date +%s) - start))
     : > /tmp/stop
     wait "$filler"
     grep -q "^failed	$vst/Filled.vst	.*reason=endless" "$report" || { cat "$report"; fail "the filled bundle was not given up with its reason"; }
-    grep -q "put-back" "$report" || { cat "$report"; fail "the filled bundle was not put back"; }
-    [ -f "$vst/Filled.vst/Contents/Info.plist" ] || fail "the filled bundle lost its Info.plist"
+    [ -f "$filled/Contents/Info.plist" ] || fail "the filled bundle lost its Info.plist"
+    [ ! -e "$vst/Filled.vst" ] || fail "the filled bundle left its holding folder"
     [ "$took" -lt 30 ] || fail "root kept at it for $took s"
-    echo "ok: a bundle its owner kept filling was given up after $took s and put back"
+    echo "ok: a held bundle its owner kept filling was given up after $took s and stays held"
     exit 0
 fi
 
