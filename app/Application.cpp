@@ -5,6 +5,7 @@
 #include "QuitOnSignal.h"
 #include "install/ProcessAuthorization.h"
 #include "install/ResourceFolder.h"
+#include "model/UserTrash.h"
 #include "ui/RemovalProgress.h"
 #include "ui/Translations.h"
 
@@ -28,6 +29,14 @@ MainViewServices servicesOn(const PluginFolders& folders, PathRemover remove, He
     services.userHeld = std::move(userHeld);
     services.heldScript = std::move(heldScript);
     return services;
+}
+
+MainViewServices trashServicesOn(const PluginFolders& folders, const std::filesystem::path& held)
+{
+    PathRemover toTrash = [held](const std::vector<std::string>& paths, const RemovalWatch& watch) {
+        return moveToTrash(paths, held, {}, watch);
+    };
+    return servicesOn(folders, std::move(toTrash), {}, held);
 }
 
 MainViewServices systemServices()

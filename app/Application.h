@@ -18,6 +18,10 @@ int applicationMain(int argc, char** argv, const std::function<MainViewServices(
 MainViewServices servicesOn(const PluginFolders& folders, PathRemover remove, HeldScriptRunner heldScript = {},
                             std::filesystem::path userHeld = userHeldFolder());
 
+// The main view's services on folders where every bundle removed, everyone's too, goes to the desktop's
+// Trash, noted in held: nothing needs administrator rights (the demo's).
+MainViewServices trashServicesOn(const PluginFolders& folders, const std::filesystem::path& held);
+
 // The services of the real application: the fixed folders and the privileged removal script, which
 // holds what it removes.
 MainViewServices systemServices();

@@ -24,6 +24,8 @@ public:
     std::optional<std::uint64_t> ofPaths(const std::vector<std::string>& paths) const;
     std::optional<std::uint64_t> ofProduct(const ProductPlan& product) const { return ofPaths(product.allPaths()); }
     bool empty() const { return byPath_.empty(); }
+    // Whether a walk went through the path (its size may still be unknown).
+    bool walked(const std::string& path) const { return byPath_.count(path) > 0; }
     // Takes in what other walks found, theirs standing where both walked a path.
     void add(const PlanSizes& other);
 

@@ -119,7 +119,7 @@ std::vector<std::string> HeldRemovalInfo::paths(Scope scope) const
 }
 
 std::vector<HeldRemovalInfo> readHeldCatalog(const PluginFolders& folders, const std::filesystem::path& userHeld,
-                                             bool sizes)
+                                             bool sizes, const std::atomic<bool>* stop)
 {
     std::map<std::string, HeldRemovalInfo> byId;
     const auto removalOf = [&](const std::string& id) -> HeldRemovalInfo& {
@@ -165,7 +165,7 @@ std::vector<HeldRemovalInfo> readHeldCatalog(const PluginFolders& folders, const
                 std::vector<std::string> at;
                 for (const HeldBundleInfo& b : p.bundles)
                     at.push_back(b.heldAt);
-                const std::vector<std::optional<std::uint64_t>> each = diskUsageEach(at);
+                const std::vector<std::optional<std::uint64_t>> each = diskUsageEach(at, stop);
                 for (std::size_t i = 0; i < p.bundles.size(); ++i) {
                     p.bundles[i].size = each[i];
                     p.size = sum(p.size, each[i]);

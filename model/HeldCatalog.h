@@ -6,6 +6,7 @@
 #include "install/RemovalReport.h"
 #include "install/RemovalWatch.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -44,9 +45,10 @@ struct HeldRemovalInfo {
 
 // Every removal held for the folders' bundles: in the holding folders for everyone's, in the Trash for
 // the user's own (userHeld: the user's note of them), those of one removal joined; oldest first. With
-// sizes, each bundle is walked as the sizes of a removal are counted.
+// sizes, each bundle is walked as the sizes of a removal are counted; stop (when given) ends the walks
+// early, and what was not walked is unknown.
 std::vector<HeldRemovalInfo> readHeldCatalog(const PluginFolders& folders, const std::filesystem::path& userHeld,
-                                             bool sizes = true);
+                                             bool sizes = true, const std::atomic<bool>* stop = nullptr);
 
 // Runs the removal script with options before the paths (--restore ID, --delete-held ID) and reports
 // each path's outcome.

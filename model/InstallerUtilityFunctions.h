@@ -53,6 +53,10 @@ std::vector<std::filesystem::path> listedFolders(const PluginFolders& folders);
 // that may have put bundles back).
 void listBundlesNotListed(InstalledProducts& products, const PluginFolders& folders);
 
+// After a removal was taken back: the products of the bundles in every folder that the collection does
+// not hold, and the Linux bundles a listed product does not have yet, as a scan now finds them.
+void listBundlesPutBack(InstalledProducts& products, const PluginFolders& folders);
+
 // The first entry of folder, in listing order, whose CFBundleName equals name exactly.
 std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::path& folder, const QString& name);
 

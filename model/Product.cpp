@@ -80,6 +80,28 @@ void Product::keepLinuxBundles(const std::set<std::string>& listedPaths)
         showFormats();
 }
 
+void Product::addLinuxBundles(std::vector<FoundBundle> bundles)
+{
+    std::set<std::string> had;
+    for (const FoundBundle& b : linuxBundles_)
+        had.insert(b.path);
+    bool added = false;
+    for (FoundBundle& b : bundles) {
+        if (!had.insert(b.path).second)
+            continue;
+        linuxBundles_.push_back(std::move(b));
+        added = true;
+    }
+    if (!added)
+        return;
+    sizeWorkedOut_ = false;
+    size_.reset();
+    if (aButton) {
+        showFormats();
+        delete findChild<TextView*>(QStringLiteral("sizeText"), Qt::FindDirectChildrenOnly);
+    }
+}
+
 void Product::setSize(std::optional<std::uint64_t> bytes)
 {
     sizeWorkedOut_ = true;

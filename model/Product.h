@@ -46,6 +46,9 @@ public:
     void addLinuxBundle(FoundBundle bundle);
     // Keeps only those still listed at the given paths (once a removal is over), and shows what is left.
     void keepLinuxBundles(const std::set<std::string>& listedPaths);
+    // Adds those it does not have yet (once a removal was taken back), and shows them; its size, which
+    // they change, is worked out again.
+    void addLinuxBundles(std::vector<FoundBundle> bundles);
     // The formats it is installed in, and for whom ("VST3 · CLAP · for all"); empty for a product that only
     // the /Library folders hold.
     QString formatsText() const;

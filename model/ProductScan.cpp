@@ -110,20 +110,22 @@ void listMissing(InstalledProducts& products, const PluginFolders& folders, cons
         products.setValue(productOf(products, *bundle, name), name);
 }
 
-// The Linux folders' products join the products of their names, or are made on their own.
+// The Linux folders' products join the products of their names, or are made on their own. A listed
+// product that is placed already takes only the bundles it does not have.
 void addLinuxProducts(InstalledProducts& products, std::vector<FoundBundle> bundles)
 {
     for (LinuxProduct& found : linuxProducts(std::move(bundles))) {
         const QString name = QString::fromStdString(found.name);
         Product* product = products.productFor(name);
-        if (!product) {
-            auto made = std::make_unique<Product>(
-                name, QString::fromStdString(found.version.value_or(std::string())), &products, found.name);
-            product = made.get();
-            products.setValue(std::move(made), name);
+        if (product) {
+            product->addLinuxBundles(std::move(found.bundles));
+            continue;
         }
+        auto made = std::make_unique<Product>(
+            name, QString::fromStdString(found.version.value_or(std::string())), &products, found.name);
         for (FoundBundle& b : found.bundles)
-            product->addLinuxBundle(std::move(b));
+            made->addLinuxBundle(std::move(b));
+        products.setValue(std::move(made), name);
     }
 }
 
@@ -187,6 +189,12 @@ std::vector<std::filesystem::path> listedFolders(const PluginFolders& folders)
 void listBundlesNotListed(InstalledProducts& products, const PluginFolders& folders)
 {
     listMissing(products, folders, ScanBudget{});
+}
+
+void listBundlesPutBack(InstalledProducts& products, const PluginFolders& folders)
+{
+    listMissing(products, folders, ScanBudget{});
+    addLinuxProducts(products, scanLinuxFolders(folders, ScanBudget{}.entries).bundles);
 }
 
 std::optional<std::filesystem::path> searchDirForProduct(const std::filesystem::path& folder, const QString& name)

@@ -346,6 +346,276 @@
     </message>
 </context>
 <context>
+    <name>rq::HeldRemovalsDialog</name>
+    <message>
+        <source>, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Earlier Removals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Held removals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scroll the held removals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scroll the held removals sideways</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restoring or deleting plug-ins that were installed for everyone asks for the administrator password; your own need none.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Puts the ticked plug-ins back where they were</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete for Good...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deletes the ticked plug-ins for good, freeing the room they take</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 product</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 products</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Held for more than 30 days: if you no longer need it, delete it for good.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some of its plug-ins are no longer held: put back or deleted meanwhile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing is held: every earlier removal was put back or deleted for good.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed plug-ins are held until you delete them for good, taking %1. Tick a removal, or some of its products, to put them back where they were (Restore) or to free the room they take (Delete for Good).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removals held for more than 30 days are shown in bold. If you no longer need them, deleting them for good frees %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>rq::HeldText</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the administrator password was not given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the administrator&apos;s permission was not given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it could not be started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a plug-in of that name is installed again at %1; both are kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its folder %1 is gone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its folder %1 is not safe to work in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the restore stopped before it said what became of it; what is still held can be restored again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the deletion stopped before it said what became of it; what is still held can be deleted again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, held at %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put back: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted for good: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Still held: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No longer held (put back or deleted meanwhile): %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freed: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The plug-ins were put back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The held plug-ins were deleted for good</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put back: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted for good: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and %1 more products (see the details).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put back completely: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted for good completely: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The plug-ins were not put back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The held plug-ins were not deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not put back completely</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not deleted completely</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 products were not put back completely</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 products were not deleted completely</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Held over 30 days: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Earlier removals: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removed plug-ins that can be put back, taking %1. Opens the list of earlier removals, to restore them or delete them for good.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some have been held for more than 30 days: if you no longer need them, delete them for good.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 days ago</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete for Good</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleting 1 held product for good</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleting %1 held products for good</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>They cannot be put back afterwards. Deleting them frees %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Some were installed for everyone: deleting them asks for the administrator password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>rq::Product</name>
     <message>
         <source>Select</source>
@@ -392,6 +662,38 @@
     </message>
     <message>
         <source>The window closes once it is over.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restoring</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleting for good</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The product being put back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The product being deleted for good</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put back %1 of %2 bundles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted %1 of %2 bundles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The restore goes on to its end; it cannot be stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The deletion goes on to its end; it cannot be stopped.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -837,6 +1139,46 @@
         <source>Entries of %1 that are not listed: %2. The folder holds more, or larger, bundles than the window reads. Once a removal is over, the list takes in those that then fit.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>it could not be set aside to be put back later, so it was left where it is</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it could not be set aside to be put back later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another bundle of its name is in its place now; both are kept, and this one stays held</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a plug-in of that name is installed again; both are kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the folder it lay in is gone, so it stays held</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its folder is gone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All together: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Held until you delete them for good, which frees %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Freed: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>rq::RemoveQuorvane</name>
@@ -894,6 +1236,18 @@
     </message>
     <message>
         <source>No Installed Products Found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing of that removal is held any more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Its plug-ins were put back or deleted for good meanwhile.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

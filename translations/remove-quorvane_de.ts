@@ -346,6 +346,276 @@
     </message>
 </context>
 <context>
+    <name>rq::HeldRemovalsDialog</name>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Earlier Removals</source>
+        <translation>Frühere Entfernungen</translation>
+    </message>
+    <message>
+        <source>Held removals</source>
+        <translation>Aufbewahrte Entfernungen</translation>
+    </message>
+    <message>
+        <source>Removal</source>
+        <translation>Entfernung</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Scroll the held removals</source>
+        <translation>Aufbewahrte Entfernungen blättern</translation>
+    </message>
+    <message>
+        <source>Scroll the held removals sideways</source>
+        <translation>Aufbewahrte Entfernungen seitwärts blättern</translation>
+    </message>
+    <message>
+        <source>Restoring or deleting plug-ins that were installed for everyone asks for the administrator password; your own need none.</source>
+        <translation>Plug-ins, die für alle installiert waren, wiederherzustellen oder zu löschen, fragt nach dem Administratorpasswort; Ihre eigenen brauchen keines.</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Puts the ticked plug-ins back where they were</source>
+        <translation>Legt die angekreuzten Plug-ins dorthin zurück, wo sie waren</translation>
+    </message>
+    <message>
+        <source>Delete for Good...</source>
+        <translation>Endgültig löschen …</translation>
+    </message>
+    <message>
+        <source>Deletes the ticked plug-ins for good, freeing the room they take</source>
+        <translation>Löscht die angekreuzten Plug-ins endgültig und gibt den Platz frei, den sie belegen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>1 product</source>
+        <translation>1 Produkt</translation>
+    </message>
+    <message>
+        <source>%1 products</source>
+        <translation>%1 Produkte</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Held for more than 30 days: if you no longer need it, delete it for good.</source>
+        <translation>Seit mehr als 30 Tagen aufbewahrt: Wenn Sie sie nicht mehr brauchen, löschen Sie sie endgültig.</translation>
+    </message>
+    <message>
+        <source>Some of its plug-ins are no longer held: put back or deleted meanwhile.</source>
+        <translation>Einige ihrer Plug-ins werden nicht mehr aufbewahrt: inzwischen zurückgelegt oder gelöscht.</translation>
+    </message>
+    <message>
+        <source>Nothing is held: every earlier removal was put back or deleted for good.</source>
+        <translation>Nichts wird aufbewahrt: Jede frühere Entfernung wurde zurückgelegt oder endgültig gelöscht.</translation>
+    </message>
+    <message>
+        <source>Removed plug-ins are held until you delete them for good, taking %1. Tick a removal, or some of its products, to put them back where they were (Restore) or to free the room they take (Delete for Good).</source>
+        <translation>Entfernte Plug-ins werden aufbewahrt, bis Sie sie endgültig löschen; sie belegen %1. Kreuzen Sie eine Entfernung oder einige ihrer Produkte an, um sie dorthin zurückzulegen, wo sie waren (Wiederherstellen), oder um den Platz freizugeben, den sie belegen (Endgültig löschen).</translation>
+    </message>
+    <message>
+        <source>Removals held for more than 30 days are shown in bold. If you no longer need them, deleting them for good frees %1.</source>
+        <translation>Entfernungen, die seit mehr als 30 Tagen aufbewahrt werden, sind fett gezeigt. Wenn Sie sie nicht mehr brauchen, gibt endgültiges Löschen %1 frei.</translation>
+    </message>
+</context>
+<context>
+    <name>rq::HeldText</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>the administrator password was not given</source>
+        <translation>das Administratorpasswort wurde nicht eingegeben</translation>
+    </message>
+    <message>
+        <source>the administrator&apos;s permission was not given</source>
+        <translation>die Erlaubnis des Administrators wurde nicht erteilt</translation>
+    </message>
+    <message>
+        <source>it could not be started</source>
+        <translation>es ließ sich nicht starten</translation>
+    </message>
+    <message>
+        <source>a plug-in of that name is installed again at %1; both are kept</source>
+        <translation>ein Plug-in dieses Namens ist wieder unter %1 installiert; beide bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>its folder %1 is gone</source>
+        <translation>sein Ordner %1 ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>its folder %1 is not safe to work in</source>
+        <translation>in seinem Ordner %1 lässt sich nicht sicher arbeiten</translation>
+    </message>
+    <message>
+        <source>the restore stopped before it said what became of it; what is still held can be restored again</source>
+        <translation>die Wiederherstellung hielt an, bevor sie sagte, was daraus wurde; was noch aufbewahrt wird, lässt sich erneut wiederherstellen</translation>
+    </message>
+    <message>
+        <source>the deletion stopped before it said what became of it; what is still held can be deleted again</source>
+        <translation>das Löschen hielt an, bevor es sagte, was daraus wurde; was noch aufbewahrt wird, lässt sich erneut löschen</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1, held at %2: %3</source>
+        <translation>%1, aufbewahrt unter %2: %3</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Put back: %1</source>
+        <translation>Zurückgelegt: %1</translation>
+    </message>
+    <message>
+        <source>Deleted for good: %1</source>
+        <translation>Endgültig gelöscht: %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Still held: %1</source>
+        <translation>Noch aufbewahrt: %1</translation>
+    </message>
+    <message>
+        <source>No longer held (put back or deleted meanwhile): %1</source>
+        <translation>Nicht mehr aufbewahrt (inzwischen zurückgelegt oder gelöscht): %1</translation>
+    </message>
+    <message>
+        <source>Freed: %1.</source>
+        <translation>Freigegeben: %1.</translation>
+    </message>
+    <message>
+        <source>The plug-ins were put back</source>
+        <translation>Die Plug-ins wurden zurückgelegt</translation>
+    </message>
+    <message>
+        <source>The held plug-ins were deleted for good</source>
+        <translation>Die aufbewahrten Plug-ins wurden endgültig gelöscht</translation>
+    </message>
+    <message>
+        <source>Put back: %1.</source>
+        <translation>Zurückgelegt: %1.</translation>
+    </message>
+    <message>
+        <source>Deleted for good: %1.</source>
+        <translation>Endgültig gelöscht: %1.</translation>
+    </message>
+    <message>
+        <source>and %1 more products (see the details).</source>
+        <translation>und %1 weitere Produkte (siehe die Details).</translation>
+    </message>
+    <message>
+        <source>Put back completely: %1.</source>
+        <translation>Vollständig zurückgelegt: %1.</translation>
+    </message>
+    <message>
+        <source>Deleted for good completely: %1.</source>
+        <translation>Vollständig und endgültig gelöscht: %1.</translation>
+    </message>
+    <message>
+        <source>The plug-ins were not put back</source>
+        <translation>Die Plug-ins wurden nicht zurückgelegt</translation>
+    </message>
+    <message>
+        <source>The held plug-ins were not deleted</source>
+        <translation>Die aufbewahrten Plug-ins wurden nicht gelöscht</translation>
+    </message>
+    <message>
+        <source>%1 was not put back completely</source>
+        <translation>%1 wurde nicht vollständig zurückgelegt</translation>
+    </message>
+    <message>
+        <source>%1 was not deleted completely</source>
+        <translation>%1 wurde nicht vollständig gelöscht</translation>
+    </message>
+    <message>
+        <source>%1 products were not put back completely</source>
+        <translation>%1 Produkte wurden nicht vollständig zurückgelegt</translation>
+    </message>
+    <message>
+        <source>%1 products were not deleted completely</source>
+        <translation>%1 Produkte wurden nicht vollständig gelöscht</translation>
+    </message>
+    <message>
+        <source>Held over 30 days: %1</source>
+        <translation>Über 30 Tage aufbewahrt: %1</translation>
+    </message>
+    <message>
+        <source>Earlier removals: %1</source>
+        <translation>Frühere Entfernungen: %1</translation>
+    </message>
+    <message>
+        <source>Removed plug-ins that can be put back, taking %1. Opens the list of earlier removals, to restore them or delete them for good.</source>
+        <translation>Entfernte Plug-ins, die sich zurücklegen lassen; sie belegen %1. Öffnet die Liste der früheren Entfernungen, um sie wiederherzustellen oder endgültig zu löschen.</translation>
+    </message>
+    <message>
+        <source>Some have been held for more than 30 days: if you no longer need them, delete them for good.</source>
+        <translation>Einige werden seit mehr als 30 Tagen aufbewahrt: Wenn Sie sie nicht mehr brauchen, löschen Sie sie endgültig.</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>heute</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>gestern</translation>
+    </message>
+    <message>
+        <source>%1 days ago</source>
+        <translation>vor %1 Tagen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete for Good</source>
+        <translation>Endgültig löschen</translation>
+    </message>
+    <message>
+        <source>Deleting 1 held product for good</source>
+        <translation>1 aufbewahrtes Produkt wird endgültig gelöscht</translation>
+    </message>
+    <message>
+        <source>Deleting %1 held products for good</source>
+        <translation>%1 aufbewahrte Produkte werden endgültig gelöscht</translation>
+    </message>
+    <message>
+        <source>They cannot be put back afterwards. Deleting them frees %1.</source>
+        <translation>Danach lassen sie sich nicht mehr zurücklegen. Das Löschen gibt %1 frei.</translation>
+    </message>
+    <message>
+        <source>Some were installed for everyone: deleting them asks for the administrator password.</source>
+        <translation>Einige waren für alle installiert: Sie zu löschen, fragt nach dem Administratorpasswort.</translation>
+    </message>
+</context>
+<context>
     <name>rq::Product</name>
     <message>
         <source>Select</source>
@@ -393,6 +663,38 @@
     <message>
         <source>The window closes once it is over.</source>
         <translation>Das Fenster schließt sich, sobald sie vorbei ist.</translation>
+    </message>
+    <message>
+        <source>Restoring</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Deleting for good</source>
+        <translation>Endgültig löschen</translation>
+    </message>
+    <message>
+        <source>The product being put back</source>
+        <translation>Das Produkt, das gerade zurückgelegt wird</translation>
+    </message>
+    <message>
+        <source>The product being deleted for good</source>
+        <translation>Das Produkt, das gerade endgültig gelöscht wird</translation>
+    </message>
+    <message>
+        <source>Put back %1 of %2 bundles</source>
+        <translation>%1 von %2 Bundles zurückgelegt</translation>
+    </message>
+    <message>
+        <source>Deleted %1 of %2 bundles</source>
+        <translation>%1 von %2 Bundles gelöscht</translation>
+    </message>
+    <message>
+        <source>The restore goes on to its end; it cannot be stopped.</source>
+        <translation>Die Wiederherstellung läuft bis zu ihrem Ende; sie lässt sich nicht anhalten.</translation>
+    </message>
+    <message>
+        <source>The deletion goes on to its end; it cannot be stopped.</source>
+        <translation>Das Löschen läuft bis zu seinem Ende; es lässt sich nicht anhalten.</translation>
     </message>
 </context>
 <context>
@@ -837,6 +1139,46 @@
         <source>Entries of %1 that are not listed: %2. The folder holds more, or larger, bundles than the window reads. Once a removal is over, the list takes in those that then fit.</source>
         <translation>Nicht aufgelistete Einträge von %1: %2. Der Ordner enthält mehr oder größere Bundles, als das Fenster liest. Ist eine Entfernung vorbei, nimmt die Liste die auf, die dann passen.</translation>
     </message>
+    <message>
+        <source>it could not be set aside to be put back later, so it was left where it is</source>
+        <translation>es ließ sich nicht beiseitelegen, um später zurückgelegt zu werden, und blieb daher, wo es ist</translation>
+    </message>
+    <message>
+        <source>it could not be set aside to be put back later</source>
+        <translation>es ließ sich nicht beiseitelegen, um später zurückgelegt zu werden</translation>
+    </message>
+    <message>
+        <source>another bundle of its name is in its place now; both are kept, and this one stays held</source>
+        <translation>an seiner Stelle liegt jetzt ein anderes Bundle seines Namens; beide bleiben erhalten, und dieses wird weiter aufbewahrt</translation>
+    </message>
+    <message>
+        <source>a plug-in of that name is installed again; both are kept</source>
+        <translation>ein Plug-in dieses Namens ist wieder installiert; beide bleiben erhalten</translation>
+    </message>
+    <message>
+        <source>the folder it lay in is gone, so it stays held</source>
+        <translation>der Ordner, in dem es lag, ist nicht mehr da; es wird daher weiter aufbewahrt</translation>
+    </message>
+    <message>
+        <source>its folder is gone</source>
+        <translation>sein Ordner ist nicht mehr da</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>All together: %1</source>
+        <translation>Zusammen: %1</translation>
+    </message>
+    <message>
+        <source>Held until you delete them for good, which frees %1.</source>
+        <translation>Aufbewahrt, bis Sie sie endgültig löschen, was %1 freigibt.</translation>
+    </message>
+    <message>
+        <source>Freed: %1.</source>
+        <translation>Freigegeben: %1.</translation>
+    </message>
 </context>
 <context>
     <name>rq::RemoveQuorvane</name>
@@ -895,6 +1237,18 @@
     <message>
         <source>No Installed Products Found</source>
         <translation>Keine installierten Produkte gefunden</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Nothing of that removal is held any more</source>
+        <translation>Von dieser Entfernung wird nichts mehr aufbewahrt</translation>
+    </message>
+    <message>
+        <source>Its plug-ins were put back or deleted for good meanwhile.</source>
+        <translation>Ihre Plug-ins wurden inzwischen zurückgelegt oder endgültig gelöscht.</translation>
     </message>
 </context>
 </TS>

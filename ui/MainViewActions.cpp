@@ -1,5 +1,6 @@
 #include "RemoveQuorvaneViewController.h"
 
+#include "HeldReading.h"
 #include "RemovalText.h"
 #include "WindowRemoval.h"
 
@@ -33,18 +34,18 @@ void RemoveQuorvane::removeSelected()
     alert.messageText = tr("Deleting %1 Products").arg(n);
     alert.informativeText = tr("This action will remove %1 Quorvane plug-ins from your computer.").arg(n);
     alert.cautionIcon = true;
-    alert.detailedText = describePlan(plan);
+    // Each product's size and the total, as the rows' walk found them (as they are before the removal).
+    const PlanSizes sizes = sizesOf(plan);
+    alert.detailedText = describePlan(plan, &sizes);
     if (alertRunner().runModal(alert, this) == kAlertSecondButtonReturn) {
         const RemovalOutcome outcome = removal_->run(plan);
         productDictionary->removeSelectedProducts(plan, outcome);
         reloadTable();
         updateProductCount();
+        heldReading_->read();
         if (removal_->abandoned())
             return;  // the application is quitting; the removal goes on by itself
-        if (const std::optional<Alert> report = removalReport(plan, outcome))
-            alertRunner().runModal(*report, this);
-        else if (const std::optional<Alert> done = removalDone(plan, outcome))
-            alertRunner().runModal(*done, this);
+        reportRemoval(plan, outcome, sizes);
         if (closeAsked_ && ourWindow)
             ourWindow->close();
     }

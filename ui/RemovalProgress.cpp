@@ -24,10 +24,14 @@ QLabel* addLabel(QWidget* parent, QVBoxLayout* layout, const char* objectName)
 
 }  // namespace
 
-RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan) : QDialog(parent), plan_(plan)
+RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan, Work work)
+    : QDialog(parent), plan_(plan), work_(work)
 {
     setObjectName(QStringLiteral("removalProgress"));
-    setWindowTitle(tr("Removing"));
+    const QString title = work == Work::Restore      ? tr("Restoring")
+                          : work == Work::DeleteHeld ? tr("Deleting for good")
+                                                     : tr("Removing");
+    setWindowTitle(title);
     setWindowFlag(Qt::WindowCloseButtonHint, false);
     for (const ProductPlan& product : plan.products)
         for (const std::string& path : product.allPaths())
@@ -38,13 +42,15 @@ RemovalProgress::RemovalProgress(QWidget* parent, const RemovalPlan& plan) : QDi
     count_ = addLabel(this, layout, "removalProgressText");
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("removalProgressBar"));
-    bar_->setAccessibleName(tr("Removing"));
+    bar_->setAccessibleName(title);
     bar_->setRange(0, static_cast<int>(plan.bundleCount()));
     bar_->setTextVisible(false);
     bar_->setMinimumWidth(360);
     layout->addWidget(bar_);
     product_ = addLabel(this, layout, "removalProgressProduct");
-    product_->setAccessibleDescription(tr("The product being removed"));
+    product_->setAccessibleDescription(work == Work::Restore      ? tr("The product being put back")
+                                       : work == Work::DeleteHeld ? tr("The product being deleted for good")
+                                                                  : tr("The product being removed"));
     note_ = addLabel(this, layout, "removalProgressNote");
     note_->setWordWrap(true);
     note_->hide();
@@ -78,7 +84,10 @@ void RemovalProgress::began()
 
 void RemovalProgress::showCounts()
 {
-    count_->setText(tr("Removed %1 of %2 bundles").arg(settled_).arg(plan_.bundleCount()));
+    const QString counted = work_ == Work::Restore      ? tr("Put back %1 of %2 bundles")
+                            : work_ == Work::DeleteHeld ? tr("Deleted %1 of %2 bundles")
+                                                        : tr("Removed %1 of %2 bundles");
+    count_->setText(counted.arg(settled_).arg(plan_.bundleCount()));
     products_->setText(tr("%1 of %2 products done").arg(productsDone_).arg(unsettledOf_.size()));
 }
 
@@ -116,7 +125,9 @@ void RemovalProgress::showProductOf(const std::string& path)
 void RemovalProgress::sayItGoesOn(bool windowCloses)
 {
     windowCloses_ = windowCloses_ || windowCloses;
-    QString note = tr("The removal goes on to its end; it cannot be stopped.");
+    QString note = work_ == Work::Restore      ? tr("The restore goes on to its end; it cannot be stopped.")
+                   : work_ == Work::DeleteHeld ? tr("The deletion goes on to its end; it cannot be stopped.")
+                                               : tr("The removal goes on to its end; it cannot be stopped.");
     if (windowCloses_)
         note += QLatin1Char(' ') + tr("The window closes once it is over.");
     note_->setText(note);

@@ -12,7 +12,8 @@ class QProgressBar;
 
 namespace rq {
 
-// Shown while a removal is under way, the authentication dialog included: "Waiting for
+// Shown while a removal is under way (or held bundles are put back or deleted for good), the
+// authentication dialog included: "Waiting for
 // authorization..." until the removal has started, then a bar, "Removed N of M bundles" and how
 // many of the products are done count the plan's bundles as the removal settles them, over the name
 // of the product whose bundle was settled last (the first product's until one is). A removal runs to its end, so
@@ -21,7 +22,10 @@ class RemovalProgress : public QDialog {
     Q_OBJECT
 
 public:
-    RemovalProgress(QWidget* parent, const RemovalPlan& plan);
+    // What is under way: a removal, held bundles put back, or deleted for good; each says so in its words.
+    enum class Work { Remove, Restore, DeleteHeld };
+
+    RemovalProgress(QWidget* parent, const RemovalPlan& plan, Work work = Work::Remove);
 
     void reject() override {}
     // The removal has started: the authorization is over.
@@ -41,6 +45,7 @@ private:
     void showCounts();
 
     const RemovalPlan& plan_;
+    Work work_;
     std::unordered_map<std::string, const ProductPlan*> productOf_;  // path -> its product
     QProgressBar* bar_ = nullptr;
     QLabel* count_ = nullptr;

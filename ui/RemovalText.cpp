@@ -3,6 +3,7 @@
 #include "install/ErrorNames.h"
 #include "install/FolderTrust.h"
 #include "install/RemovalSummary.h"
+#include "toolkit/DataSize.h"
 #include "toolkit/VisibleText.h"
 
 #include <QCoreApplication>
@@ -119,6 +120,16 @@ constexpr ReasonWords kReasonWords[] = {
     {reason::kOtherName,
      QT_TRANSLATE_NOOP("rq::RemovalText", "it now carries another product's name, %1"),
      QT_TRANSLATE_NOOP("rq::RemovalText", "it now carries another product's name")},
+    {reason::kNotHeld,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it could not be set aside to be put back later, so it was left where it is"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "it could not be set aside to be put back later")},
+    {reason::kTaken,
+     QT_TRANSLATE_NOOP("rq::RemovalText",
+                       "another bundle of its name is in its place now; both are kept, and this one stays held"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "a plug-in of that name is installed again; both are kept")},
+    {reason::kFolderMissing,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the folder it lay in is gone, so it stays held"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "its folder is gone")},
 };
 
 // Words beside the system's own for the causes people meet and can act on: in the details, after
@@ -147,6 +158,9 @@ constexpr ErrorWords kErrorWords[] = {
     {EACCES, nullptr, QT_TRANSLATE_NOOP("rq::RemovalText", "the system did not allow it")},
     {ENOTEMPTY, nullptr, QT_TRANSLATE_NOOP("rq::RemovalText", "another program kept adding files to it")},
     {EIO, nullptr, QT_TRANSLATE_NOOP("rq::RemovalText", "the disk could not be read or written")},
+    {ENOSPC,
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the disk is full"),
+     QT_TRANSLATE_NOOP("rq::RemovalText", "the disk is full")},
 };
 
 // A field as reported, its cut (when it was cut at its bound) shown where it lies.
@@ -251,11 +265,21 @@ QString describeKept(const KeptPath& kept) { return causeText(kept.cause); }
 
 }  // namespace
 
-QString describePlan(const RemovalPlan& plan)
+QString describePlan(const RemovalPlan& plan, const PlanSizes* sizes)
 {
     QStringList lines;
+    std::optional<std::uint64_t> total = std::uint64_t{0};
+    bool anyBundle = false;
     for (const ProductPlan& product : plan.products) {
-        lines << shown(product.name);
+        const bool hasBundles = !product.paths.empty() || !product.userPaths.empty();
+        if (sizes && hasBundles) {
+            const std::optional<std::uint64_t> size = sizes->ofProduct(product);
+            lines << RemovalText::tr("%1 (%2)").arg(shown(product.name), dataSizeText(size));
+            total = total && size ? std::optional<std::uint64_t>(*total + *size) : std::nullopt;
+            anyBundle = true;
+        } else {
+            lines << shown(product.name);
+        }
         if (!product.paths.empty() && !product.userPaths.empty())
             lines << QStringLiteral("    ") +
                          RemovalText::tr(
@@ -269,6 +293,8 @@ QString describePlan(const RemovalPlan& plan)
         if (product.paths.empty() && product.userPaths.empty() && product.kept.empty())
             lines << QStringLiteral("    ") + RemovalText::tr("no bundle found");
     }
+    if (sizes && anyBundle)
+        lines << RemovalText::tr("All together: %1").arg(dataSizeText(total));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -320,6 +346,36 @@ QString namesOf(const QStringList& names)
     if (names.size() > kProductsInSummary)
         shownNames << RemovalText::tr("and %1 more").arg(names.size() - kProductsInSummary);
     return joined(shownNames);
+}
+
+std::optional<std::uint64_t> plus(std::optional<std::uint64_t> a, std::optional<std::uint64_t> b)
+{
+    return a && b ? std::optional<std::uint64_t>(*a + *b) : std::nullopt;
+}
+
+// What the removal took from the plug-in folders, by what really became of each path: what is held
+// frees its room once it is deleted for good; what was deleted has freed it.
+QStringList sizeLines(const RemovalOutcome& outcome, const PlanSizes* sizes)
+{
+    if (!sizes)
+        return {};
+    std::optional<std::uint64_t> held = std::uint64_t{0}, freed = std::uint64_t{0};
+    bool anyHeld = false, anyFreed = false;
+    for (const PathOutcome& p : outcome.paths) {
+        if (p.kind == PathOutcome::Kind::Held) {
+            held = plus(held, sizes->ofPath(p.path));
+            anyHeld = true;
+        } else if (p.kind == PathOutcome::Kind::Removed) {
+            freed = plus(freed, sizes->ofPath(p.path));
+            anyFreed = true;
+        }
+    }
+    QStringList lines;
+    if (anyHeld)
+        lines << RemovalText::tr("Held until you delete them for good, which frees %1.").arg(dataSizeText(held));
+    if (anyFreed)
+        lines << RemovalText::tr("Freed: %1.").arg(dataSizeText(freed));
+    return lines;
 }
 
 // A line of the details: a path and the system's own account of it.
@@ -424,7 +480,7 @@ QString startText(const RemovalOutcome& outcome)
 
 }  // namespace
 
-std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome& outcome)
+std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome& outcome, const PlanSizes* sizes)
 {
     if (outcome.startProblem()) {
         Alert a = notice(RemovalText::tr("The plug-ins were not removed"), startText(outcome));
@@ -469,6 +525,7 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
         summary << RemovalText::tr("Removed completely: %1.").arg(namesOf(gone));
     if (!notFound.isEmpty())
         summary << RemovalText::tr("Not found, so no longer listed: %1.").arg(namesOf(notFound));
+    summary << sizeLines(outcome, sizes);
     if (!earlier.isEmpty()) {
         summary << RemovalText::tr(
             "What an earlier, interrupted removal left could not all be deleted (see the details).");
@@ -484,7 +541,7 @@ std::optional<Alert> removalReport(const RemovalPlan& plan, const RemovalOutcome
     return a;
 }
 
-std::optional<Alert> removalDone(const RemovalPlan& plan, const RemovalOutcome& outcome)
+std::optional<Alert> removalDone(const RemovalPlan& plan, const RemovalOutcome& outcome, const PlanSizes* sizes)
 {
     if (!outcome.started() && outcome.start.kind != RemovalStart::Kind::NothingToDo)
         return std::nullopt;
@@ -506,6 +563,8 @@ std::optional<Alert> removalDone(const RemovalPlan& plan, const RemovalOutcome& 
     if (!notFound.isEmpty())
         a.informativeText +=
             QLatin1Char('\n') + RemovalText::tr("Not found, so no longer listed: %1.").arg(namesOf(notFound));
+    for (const QString& line : sizeLines(outcome, sizes))
+        a.informativeText += QLatin1Char('\n') + line;
     return a;
 }
 
@@ -624,6 +683,12 @@ Alert unsafeLinuxFoldersNotice(const std::vector<RefusedFolder>& refused)
                         "is removed:") +
             QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
 }
+
+QString formatName(const std::string& path) { return formatOf(path); }
+
+QString plainCauseText(const Cause& cause) { return plainText(cause); }
+
+QString productNamesText(const QStringList& names) { return namesOf(names); }
 
 Alert leftOutNotice(const QString& folder, std::size_t count)
 {

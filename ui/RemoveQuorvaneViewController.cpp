@@ -1,5 +1,6 @@
 #include "RemoveQuorvaneViewController.h"
 
+#include "HeldReading.h"
 #include "KeyboardActions.h"
 #include "RemovalProgress.h"
 #include "RemovalText.h"
@@ -40,13 +41,17 @@ TextView* makeText(QWidget* parent, const char* objectName, const QRectF& frame,
     return view;
 }
 
-// The top row's frames for a view of height h: at start (h = H) and after every resize.
+// The top row's frames for a view of height h: at start (h = H) and after every resize; the held
+// control above it, at its right, ending where the remove button ends.
 struct TopRow {
-    QRectF selectAll, allProducts, version;
+    QRectF selectAll, allProducts, version, held;
 };
 TopRow topRowFor(double h)
 {
-    return {QRectF(32, h - 53, 120, 20), QRectF(60, h - 54.5, 150, 20), QRectF(370, h - 54.5, 150, 20)};
+    return {QRectF(32, h - 53, 120, 20),
+            QRectF(60, h - 54.5, 150, 20),
+            QRectF(370, h - 54.5, 150, 20),
+            QRectF(245, h - 30, 240, 24)};
 }
 
 // Inside the table area of a view of height h, clear of its groove.
@@ -196,6 +201,19 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
                           colourFrom(1, 1, 1, 1));
     emptyNote_->setEditable(false);
 
+    // What earlier removals hold: read once the window is up, and shown only when anything is.
+    heldButton_ = new QPushButton(this);
+    heldButton_->setObjectName(QStringLiteral("heldButton"));
+    setFrame(heldButton_, top.held);
+    heldButton_->setFlat(true);
+    heldButton_->hide();
+    connect(heldButton_, &QPushButton::clicked, this, [this] { showHeldRemovals(); });
+    heldReading_ =
+        new HeldReading([folders = services_.folders, userHeld = services_.userHeld](
+                            const std::atomic<bool>& stop) { return readHeldCatalog(folders, userHeld, true, &stop); },
+                        this);
+    connect(heldReading_, &HeldReading::changed, this, [this] { showHeldState(); });
+
     tableView->setKeyboardNeighbours(selectAllButton, removeSelectedButton);
     addKeyboardActions(this);
     tableView->reloadData();
@@ -216,6 +234,7 @@ void RemoveQuorvane::paintEvent(QPaintEvent* event)
     if (!painted_) {
         painted_ = true;
         QTimer::singleShot(0, sizing_, &ProductSizing::sizeUnsized);
+        QTimer::singleShot(0, heldReading_, &HeldReading::read);
     }
 }
 
@@ -290,6 +309,7 @@ QSizeF RemoveQuorvane::windowWillResize(Window*, QSizeF proposed)
     setFrame(selectAllButton, top.selectAll);
     setFrame(allProductsHeader, top.allProducts);
     setFrame(versionHeader, top.version);
+    setFrame(heldButton_, top.held);
     // The table area keeps the height it had at start for the same window height: no jump.
     const auto t = static_cast<std::int32_t>(h - 140);
     setFrame(tableContainer, QRectF(15, 70, 480, t));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProductSizing.h"
+#include "RemovalProgress.h"
 #include "install/ResourceFolder.h"
 #include "model/HeldCatalog.h"
 #include "model/InstallerUtilityFunctions.h"
@@ -22,6 +23,10 @@ class QScrollArea;
 
 namespace rq {
 
+class HeldReading;
+class HeldRemovalsDialog;
+struct HeldChoice;
+struct HeldWorkDone;
 class WindowRemoval;
 class TextView;
 
@@ -73,6 +78,14 @@ public:
     // Not while a removal runs: the window says the removal goes on, and closes once it is over.
     bool windowShouldClose(Window* window) override;
 
+    // Puts back every bundle a held removal still holds (the report's Undo), and says what went back.
+    void undoRemoval(const std::string& id);
+    // Opens the list of earlier removals (the held control's action), to restore them or delete them
+    // for good; it stays open until the user closes it.
+    HeldRemovalsDialog* showHeldRemovals();
+    // The removals held since, as last read.
+    const HeldReading& heldReading() const { return *heldReading_; }
+
     InstalledProducts& products() { return *productDictionary; }
     // What the products' bundles take on disk, as far as it has been worked out.
     const ProductSizing& sizing() const { return *sizing_; }
@@ -102,6 +115,19 @@ private:
     void retitleRemoveButton(qint64 ticked);
     void showTickAllState();
     void showWhereItLooked();
+    // What the plan's bundles take, as the rows' walk found them; those it has not walked yet, walked now.
+    PlanSizes sizesOf(const RemovalPlan& plan) const;
+    // The held control: shown once anything is held, with how much, and after 30 days the suggestion.
+    void showHeldState();
+    HeldActions heldActions() const;
+    // Puts back, or deletes for good, the chosen held bundles with the progress shown, then says what
+    // became of them, lists what came back, and reads what is held afresh.
+    void restoreChosen(const std::vector<HeldChoice>& chosen);
+    void deleteChosen(const std::vector<HeldChoice>& chosen);
+    std::vector<HeldWorkDone> runHeld(const std::vector<HeldChoice>& chosen, RemovalProgress::Work work);
+    // Says what a removal did, its sizes as confirmed; what it holds can be taken back from there (Undo).
+    void reportRemoval(const RemovalPlan& plan, const RemovalOutcome& outcome, const PlanSizes& sizes);
+    QWidget* heldParent();
 
     bool allSelected = false;
     bool titleStyled_ = false;   // the remove button's title has its colour and font
@@ -114,7 +140,11 @@ private:
     DialogAlertRunner dialogs_;
     bool closeAsked_ = false;  // the window was asked to close while a removal ran
     std::unique_ptr<WindowRemoval> removal_;
-    ProductSizing* sizing_ = nullptr;  // a child; begins once the window has been painted
+    ProductSizing* sizing_ = nullptr;     // a child; begins once the window has been painted
+    HeldReading* heldReading_ = nullptr;  // a child; begins once the window has been painted
+    QPushButton* heldButton_ = nullptr;
+    bool heldLong_ = false;  // the held control suggests deleting what is held
+    QPointer<HeldRemovalsDialog> heldDialog_;
     bool painted_ = false;
 };
 

@@ -1,7 +1,7 @@
 #include "WindowRemoval.h"
 
-#include "RemovalProgress.h"
 #include "RemovalText.h"
+#include "toolkit/VisibleText.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -13,24 +13,63 @@ WindowRemoval::WindowRemoval(QWidget& view, PlanRemover remover, Waiter wait, Lo
 {
 }
 
-RemovalOutcome WindowRemoval::run(const RemovalPlan& plan)
+void WindowRemoval::underProgress(const RemovalPlan& plan, RemovalProgress::Work work, bool shown, bool beganAlready,
+                                  const std::function<void()>& body)
 {
     // Beside the view, not inside it: the view is disabled meanwhile, the progress must not be.
-    RemovalProgress progress(view_.window(), plan);
+    RemovalProgress progress(view_.window(), plan, work);
     progress_ = &progress;
     // The window takes no input while the removal runs, yet hears when it is asked to close.
     const QPointer<QWidget> focus = QApplication::focusWidget();
-    if (!plan.empty() || plan.finishesInterrupted) {
+    if (shown) {
         view_.setEnabled(false);
         progress.show();
     }
-    RemovalOutcome outcome = remover_(plan, *this);
-    for (const std::string& line : notRemovedLogLines(plan, outcome))
-        log_(line);
+    if (beganAlready)
+        progress.began();
+    body();
     view_.setEnabled(true);
     if (focus && focus->isEnabled())
         focus->setFocus(Qt::OtherFocusReason);
+}
+
+RemovalOutcome WindowRemoval::run(const RemovalPlan& plan)
+{
+    RemovalOutcome outcome;
+    underProgress(plan, RemovalProgress::Work::Remove, !plan.empty() || plan.finishesInterrupted, false, [&] {
+        outcome = remover_(plan, *this);
+    });
+    for (const std::string& line : notRemovedLogLines(plan, outcome))
+        log_(line);
     return outcome;
+}
+
+std::vector<HeldWorkDone> WindowRemoval::runHeld(const std::vector<HeldChoice>& chosen, RemovalProgress::Work work,
+                                                 const HeldActions& actions)
+{
+    const RemovalPlan plan = heldPlan(chosen);
+    std::vector<HeldWorkDone> done;
+    // The user's own bundles alone ask for no password: nothing waits for one.
+    underProgress(plan, work, true, plan.paths.empty(), [&] {
+        for (const HeldChoice& choice : chosen) {
+            RemovalOutcome outcome = work == RemovalProgress::Work::Restore
+                                         ? restoreHeld(choice.removal, choice.paths, actions, *this)
+                                         : deleteHeld(choice.removal, choice.paths, actions, *this);
+            done.push_back({choice, std::move(outcome)});
+            if (abandoned_)
+                break;
+        }
+    });
+    for (const HeldWorkDone& d : done)
+        for (const PathOutcome& p : d.outcome.paths)
+            if (p.remains() && !p.cause.reason.empty())
+                log_(QStringLiteral("%1: %2 (%3)")
+                         .arg(work == RemovalProgress::Work::Restore ? QStringLiteral("Not put back")
+                                                                     : QStringLiteral("Not deleted"),
+                              withVisibleControls(QString::fromStdString(p.path)),
+                              causeText(p.cause))
+                         .toStdString());
+    return done;
 }
 
 void WindowRemoval::sayItGoesOn()

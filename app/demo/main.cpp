@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         // at once also when stdout is a pipe or a file.
         std::printf("Sample plug-ins are in %s (removed again when the window closes)\n", sandbox.root.c_str());
         std::fflush(stdout);
-        return rq::servicesOn(sandbox.folders, rq::trashRemover(sandbox.held), {}, sandbox.held);
+        return rq::trashServicesOn(sandbox.folders, sandbox.held);
     });
     std::error_code ec;
     std::filesystem::remove_all(sandbox.root, ec);

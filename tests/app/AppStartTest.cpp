@@ -154,38 +154,59 @@ TEST(AppStart, ASignalWhileTheAuthenticationDialogIsUpIsActedOnAndTheWindowKeeps
     EXPECT_TRUE(std::filesystem::exists(folders.vst / "Echo.vst")) << "stopped before the removal began";
 }
 
-// The demo's whole flow: sample plug-ins, the real window, the real script without elevation.
-TEST(Demo, RemovesTheTickedSampleBundlesAndNothingElse)
+// Answers every alert with its second button (OK to a confirmation, Undo to a report) and calls seen
+// with each first, while the window stands as the alert finds it.
+struct SecondButton : AlertRunner {
+    std::function<void(const Alert&)> seen;
+    std::vector<Alert> asked;
+    int runModal(const Alert& alert, QWidget*) override
+    {
+        asked.push_back(alert);
+        if (seen)
+            seen(alert);
+        return kAlertSecondButtonReturn;
+    }
+};
+
+// The demo's whole flow: sample plug-ins, the real window, each ticked bundle sent to the desktop's Trash
+// (everyone's sample bundles too), noted inside the sandbox; then the report's Undo puts them all back.
+TEST(Demo, RemovesTheTickedSampleBundlesToTheTrashAndUndoPutsThemBack)
 {
     TestApplication app;
     TempTree base;
+    // The desktop's data folder, its Trash with it, is the test's own.
+    const std::filesystem::path data = base / "data";
+    std::filesystem::create_directories(data);
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.string()));
     DemoSandbox sandbox;
     std::string error;
     ASSERT_TRUE(
         makeDemoSandbox(base.root(), resourceFolder() / "removeProduct.sh.in", removalEnginePath(), sandbox, error))
         << error;
-    const auto before = treeListing(sandbox.root);
+    const auto before = treeDigest(sandbox.root);
 
-    auto alerts = std::make_shared<ScriptedAlerts>();
-    alerts->answer = kAlertSecondButtonReturn;
-    MainViewServices services = servicesOn(
-        sandbox.folders, privilegedRemover(std::make_shared<UnprivilegedAuthorization>(), sandbox.script.string()));
+    auto alerts = std::make_shared<SecondButton>();
+    MainViewServices services = trashServicesOn(sandbox.folders, sandbox.held);
     services.alerts = alerts;
     Window window;
     auto* view = new RemoveQuorvane(&window, services);
     window.show();
     ProductTable* table = view->findChild<ProductTable*>("tableView");
     ASSERT_EQ(table->numberOfRows(), 8);
+    const auto versions = [&] {
+        std::vector<std::pair<QString, QString>> listed;
+        for (const QString& key : view->products().allKeys()) {
+            Product* p = view->products().productFor(key);
+            p->makeViews();
+            listed.emplace_back(key, p->findChild<TextView*>("versionText")->string());
+        }
+        return listed;
+    };
+    const auto versionsBefore = versions();
+
     // Echo Chamber lies in the /Library folders alone; Tape Drift in them and in the Linux folders, for
     // everyone and for the user.
-    for (const char* name : {"Quorvane Echo Chamber", "Quorvane Tape Drift"}) {
-        Product* product = view->products().productFor(QString::fromUtf8(name));
-        ASSERT_TRUE(product) << name;
-        QTest::mouseClick(product->tickBox(), Qt::LeftButton);
-    }
-    QTest::mouseClick(view->findChild<QPushButton*>("removeSelectedButton"), Qt::LeftButton);
-    EXPECT_EQ(table->numberOfRows(), 6);
-
     std::vector<std::filesystem::path> gone;
     for (const char* name : {"Quorvane Echo Chamber", "Quorvane Tape Drift"})
         for (const auto& [folder, suffix] : {std::pair{sandbox.folders.vst, ".vst"},
@@ -196,17 +217,45 @@ TEST(Demo, RemovesTheTickedSampleBundlesAndNothingElse)
                               "usr/lib/vst3/Quorvane/Tape Drift.vst3",
                               "home/.clap/Quorvane/Quorvane Tape Drift.clap"})
         gone.push_back(sandbox.root / linux);
-    for (int i = 0; i < 500 && std::filesystem::exists(gone.back()); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::vector<std::string> expected;
-    for (const std::string& line : before) {
-        bool removed = false;
+    qint64 rowsAfterRemoval = -1;
+    std::vector<std::string> stayed;
+    std::size_t trashed = 0;
+    alerts->seen = [&](const Alert& alert) {
+        if (!alert.buttons.contains("Undo"))
+            return;
+        rowsAfterRemoval = table->numberOfRows();
         for (const auto& g : gone)
-            removed |= line.rfind(std::filesystem::relative(g, sandbox.root).string(), 0) == 0;
-        if (!removed)
-            expected.push_back(line);
-    }
-    EXPECT_EQ(treeListing(sandbox.root), expected);
+            if (std::filesystem::exists(g))
+                stayed.push_back(g.string());
+        trashed = static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(data / "Trash/files"),
+                                                         std::filesystem::directory_iterator()));
+    };
+    for (const char* name : {"Quorvane Echo Chamber", "Quorvane Tape Drift"})
+        QTest::mouseClick(view->products().productFor(QString::fromUtf8(name))->tickBox(), Qt::LeftButton);
+    QTest::mouseClick(view->findChild<QPushButton*>("removeSelectedButton"), Qt::LeftButton);
+
+    ASSERT_EQ(alerts->asked.size(), 3u) << "the confirmation, the report with its Undo, what went back";
+    const Alert& report = alerts->asked[1];
+    EXPECT_EQ(report.messageText, "The plug-ins were removed");
+    EXPECT_EQ(report.buttons, (QStringList{"OK", "Undo"}));
+    EXPECT_TRUE(report.informativeText.contains("Held until you delete them for good, which frees "))
+        << report.informativeText.toStdString();
+    EXPECT_EQ(rowsAfterRemoval, 6);
+    EXPECT_TRUE(stayed.empty()) << stayed.front();
+    EXPECT_EQ(trashed, gone.size()) << "each in the desktop's Trash";
+    EXPECT_EQ(alerts->asked[2].messageText, "The plug-ins were put back")
+        << alerts->asked[2].informativeText.toStdString();
+    // Exactly as they were, in every byte, mode, owner, time and attribute, and listed again as they were.
+    std::vector<std::string> folders;
+    for (const auto& g : gone)
+        folders.push_back(std::filesystem::relative(g.parent_path(), sandbox.root).string());
+    EXPECT_EQ(withoutTimesOf(treeDigest(sandbox.root, {"held"}), folders), withoutTimesOf(before, folders));
+    EXPECT_EQ(versions(), versionsBefore);
+    EXPECT_TRUE(std::filesystem::is_empty(data / "Trash/files"));
+    if (oldData.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The application's look over the real window: this program applies it before any test runs.
 
 #include "app/Look.h"
+#include "model/UserTrash.h"
 #include "support/CaseNames.h"
 #include "support/MainViewFixture.h"
 #include "ui/toolkit/AlertDialog.h"
@@ -207,6 +208,38 @@ TEST(Look, TheConfirmationAlertIsDark)
     ASSERT_FALSE(alert.isNull());
     EXPECT_LT(meanGrey(alert), 70) << "a dark alert";
     EXPECT_GT(countPixels(alert, [](QColor c) { return qGray(c.rgb()) > 200; }), 50) << "with light text";
+}
+
+TEST(Look, TheHeldControlAndTheListOfEarlierRemovalsAreDark)
+{
+    // A removal of the user's own bundles held in the Trash of the tree's own data folder.
+    std::filesystem::path data;
+    MainViewFixture f({"Echo"}, false, [&](const PluginFolders& folders) {
+        data = folders.vst.parent_path().parent_path().parent_path().parent_path() / "data";
+        std::filesystem::create_directories(data);
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        const std::filesystem::path own = folders.locations.front().folder / "Quorvane/Tape Drift.vst3";
+        writeFile(own / "Contents/Resources/moduleinfo.json", R"({"Name": "Tape Drift"})");
+        writeFile(own / "Contents/x86_64-linux/Tape Drift.so", std::string(40000, 'x'));
+        moveToTrash({own.string()}, userHeldFolder());
+    });
+    f.window.setBackgroundColor(darkGrey());
+    f.window.show();
+    auto* control = f.find<QPushButton>("heldButton");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control->isVisible(); }));
+    const QImage shot = f.window.grab().toImage();
+    saveArtifact(shot, "main-window-held.png");
+    EXPECT_GT(countPixels(control->grab().toImage(), [](QColor c) { return nearColour(c, amber(), 40); }), 20)
+        << "its words in amber";
+    QTest::mouseClick(control, Qt::LeftButton);
+    auto* list = f.window.findChild<QDialog*>("heldRemovals");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    const QImage dialog = list->grab().toImage();
+    saveArtifact(dialog, "held-removals.png");
+    EXPECT_LT(meanGrey(dialog), 70) << "a dark dialog";
+    list->close();
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 // A tick box's title is drawn where it has room and shows something; a blank one, or one with no

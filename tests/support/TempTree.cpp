@@ -122,6 +122,20 @@ std::vector<std::string> treeDigest(const std::filesystem::path& root, const std
     return lines;
 }
 
+std::vector<std::string> withoutTimesOf(std::vector<std::string> digest, const std::vector<std::string>& folders)
+{
+    for (std::string& line : digest) {
+        for (const std::string& folder : folders) {
+            if (line.rfind(folder + " mode=", 0) != 0)
+                continue;
+            const std::size_t at = line.find(" mtime=");
+            if (at != std::string::npos)
+                line.erase(at, line.find(' ', at + 1) - at);
+        }
+    }
+    return digest;
+}
+
 std::vector<std::string> rawListing(const std::filesystem::path& folder)
 {
     std::vector<std::string> names;

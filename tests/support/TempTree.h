@@ -41,6 +41,10 @@ std::vector<std::string> treeListing(const std::filesystem::path& root);
 // reading it, and any move, set). Entries below a path of skip (relative to root) are left out.
 std::vector<std::string> treeDigest(const std::filesystem::path& root, const std::vector<std::string>& skip = {});
 
+// A digest as treeDigest makes it, but for the modification times of the folders named (relative to its
+// root): a folder's own time changes as entries leave it and come back.
+std::vector<std::string> withoutTimesOf(std::vector<std::string> digest, const std::vector<std::string>& folders);
+
 // The names of a folder's entries in the order the file system lists them (hidden ones too).
 std::vector<std::string> rawListing(const std::filesystem::path& folder);
 

@@ -1,9 +1,11 @@
+#include "install/BundleSize.h"
 #include "install/InfoPlist.h"
 #include "install/PlistNesting.h"
 #include "support/CaseNames.h"
 #include "support/MainViewFixture.h"
 #include "support/PlistBytes.h"
 #include "ui/toolkit/Colours.h"
+#include "ui/toolkit/DataSize.h"
 #include "ui/toolkit/TextView.h"
 
 #include "ui/toolkit/AlertDialog.h"
@@ -133,7 +135,8 @@ TEST(MainView, SubviewsTextsAndLook)
                            "tableContainer",
                            "productCount",
                            "removeSelectedButton",
-                           "emptyNote"}));
+                           "emptyNote",
+                           "heldButton"}));
     EXPECT_EQ(f.view->parentWidget(), f.window.contentView());
 
     auto* header = f.find<TextView>("allProductsHeader");
@@ -315,11 +318,15 @@ TEST(MainView, AlertCancelChangesNothingAndOkRemoves)
 
     QTest::mouseClick(f.row(2)->tickBox(), Qt::LeftButton);
     f.alerts->answer = kAlertSecondButtonReturn;
+    const std::optional<std::uint64_t> sizeA = diskUsage({(f.folders.vst / "A.vst").string()});
+    const std::optional<std::uint64_t> sizeC = diskUsage({(f.folders.vst / "C.vst").string()});
+    ASSERT_TRUE(sizeA && sizeC);
     QTest::mouseClick(f.removeButton(), Qt::LeftButton);
     ASSERT_EQ(f.alerts->asked.size(), 3u) << "the confirmation, then what became of the removal";
     EXPECT_EQ(f.alerts->asked[1].messageText, "Deleting 2 Products");
     EXPECT_EQ(f.alerts->asked[2].messageText, "The plug-ins were removed");
-    EXPECT_EQ(f.alerts->asked[2].informativeText, "Removed: A, C.");
+    EXPECT_EQ(f.alerts->asked[2].informativeText, "Removed: A, C.\nFreed: " + dataSizeText(*sizeA + *sizeC) + ".")
+        << "what really went, as its bundles took it";
     ASSERT_EQ(f.removals.size(), 1u);
     EXPECT_EQ(f.removals[0],
               (std::vector<std::string>{(f.folders.vst / "A.vst").string(), (f.folders.vst / "C.vst").string()}));

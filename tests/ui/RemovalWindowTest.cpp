@@ -1,6 +1,7 @@
 // The window's side of a removal through the real removal script (run as the calling user): what
 // the confirmation says will go, what the window says went, and that the list shows what is on disk.
 
+#include "install/BundleSize.h"
 #include "install/InfoPlist.h"
 #include "install/PlistNesting.h"
 #include "install/ProcessAuthorization.h"
@@ -9,6 +10,7 @@
 #include "support/PlistBytes.h"
 #include "support/RunProgram.h"
 #include "support/ScriptTree.h"
+#include "ui/toolkit/DataSize.h"
 #include "ui/toolkit/TextView.h"
 
 #include <QCoreApplication>
@@ -85,6 +87,11 @@ TEST(RemovalWindow, TheDetailsListExactlyWhatTheScriptReceives)
     std::filesystem::remove_all(v.t.f.vst / "Ghost.vst");  // gone since the window opened
     for (const char* n : {"Echo", "Tape", "Ghost"})
         v.tick(n);
+    const std::optional<std::uint64_t> echo = diskUsage({(v.t.f.vst / "Echo.vst").string(),
+                                                         (v.t.f.aax / "Echo.aaxplugin").string(),
+                                                         (v.t.f.components / "Echo.component").string()});
+    const std::optional<std::uint64_t> tape = diskUsage({(v.t.f.vst / "Tape.vst").string()});
+    ASSERT_TRUE(echo && tape);
     v.removeTicked();
     ASSERT_EQ(v.received.size(), 1u);
     ASSERT_GE(v.alerts->asked.size(), 1u);
@@ -96,7 +103,13 @@ TEST(RemovalWindow, TheDetailsListExactlyWhatTheScriptReceives)
     ASSERT_EQ(v.alerts->asked.size(), 2u) << "a full success says so";
     const Alert& done = v.alerts->asked.back();
     EXPECT_EQ(done.messageText, "The plug-ins were removed");
-    EXPECT_EQ(done.informativeText, "Removed: Echo, Tape.\nNot found, so no longer listed: Ghost.");
+    EXPECT_EQ(done.informativeText,
+              "Removed: Echo, Tape.\nNot found, so no longer listed: Ghost.\nFreed: " + dataSizeText(*echo + *tape) +
+                  ".");
+    EXPECT_TRUE(confirmation.detailedText.contains("Echo (" + dataSizeText(echo) + ")\n"))
+        << "each product's size beside it: " << confirmation.detailedText.toStdString();
+    EXPECT_TRUE(confirmation.detailedText.endsWith("\nAll together: " + dataSizeText(*echo + *tape)))
+        << confirmation.detailedText.toStdString();
     EXPECT_EQ(done.buttons, QStringList{"OK"}) << "closed at once, with Return or Escape";
     EXPECT_FALSE(done.cautionIcon);
     EXPECT_EQ(v.listed(), QStringList{"Keep"});
@@ -177,6 +190,8 @@ TEST(RemovalWindow, WhatWillNotGoIsNamedWithWhetherItsProductIsListedAgain)
             GTEST_SKIP() << "this file system has no immutable flag";
     for (const char* name : {"Stuck", "Back", "Echo"})
         v.tick(name);
+    const std::optional<std::uint64_t> echoVst = diskUsage({(v.t.f.vst / "Echo.vst").string()});
+    ASSERT_TRUE(echoVst);
     v.removeTicked();
     for (const auto& p : locked)
         runProgram({"/usr/bin/chattr", "-i", p.string()});
@@ -198,7 +213,10 @@ TEST(RemovalWindow, WhatWillNotGoIsNamedWithWhetherItsProductIsListedAgain)
               "    Still there: Audio Unit (a file inside is locked)\n"
               "Stuck\n"
               "    Still there: VST (a file inside is locked)\n"
-              "    It is listed again.");
+              "    It is listed again.\n"
+              "Freed: " +
+                  dataSizeText(echoVst).toStdString() + ".")
+        << "what went of them, and no more";
     // The system's own account in the details.
     const auto path = [](const std::filesystem::path& p) { return QString::fromStdString(p.string()); };
     EXPECT_TRUE(
@@ -241,6 +259,9 @@ TEST(RemovalWindow, OfTwoBundlesWithOneNameTheOneLeftIsListedAgain)
     });
     ASSERT_EQ(v.listed(), QStringList{"Same"});
     v.tick("Same");
+    const std::optional<std::uint64_t> one = diskUsage({(v.t.f.vst / "One.vst").string()});
+    const std::optional<std::uint64_t> two = diskUsage({(v.t.f.vst / "Two.vst").string()});
+    ASSERT_TRUE(one && two);
     v.removeTicked();
     EXPECT_EQ(v.listed(), QStringList{"Same"}) << "one bundle of that name is still on disk";
     ASSERT_EQ(rawListing(v.t.f.vst).size(), 1u);
@@ -252,7 +273,9 @@ TEST(RemovalWindow, OfTwoBundlesWithOneNameTheOneLeftIsListedAgain)
               "Same\n"
               "    Removed: VST\n"
               "    Another VST plug-in of this name is still installed, so it is listed again.\n"
-              "    It is listed again.");
+              "    It is listed again.\n"
+              "Freed: " +
+                  dataSizeText(std::filesystem::exists(v.t.f.vst / "One.vst") ? two : one).toStdString() + ".");
     EXPECT_TRUE(report.detailedText.contains("another bundle of the same name: " + QString::fromStdString(other)));
     v.tick("Same");
     v.removeTicked();
