@@ -6,6 +6,7 @@
 #include "app/demo/ScriptTemplate.h"
 #include "install/HeldRemovals.h"
 #include "install/ResourceFolder.h"
+#include "support/AsRoot.h"
 #include "support/CaseNames.h"
 #include "support/LinuxTree.h"
 #include "support/ScriptTree.h"
@@ -16,7 +17,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <set>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -252,6 +255,88 @@ TEST(HeldRemoval, AnIdThatIsNoIdIsRefusedBeforeAnythingMoves)
         EXPECT_EQ(r.exitCode, 2) << id;
         EXPECT_EQ(treeListing(t.tree.root()), before) << id;
     }
+}
+
+// A disk with no room left: a removal that cannot note what it holds moves nothing and deletes nothing
+// in its stead, and what is held still goes back, whole, though its record cannot be written afresh.
+TEST(HeldRemoval, AFullDiskLosesNothingWhenHoldingOrPuttingBack)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    // This case's own process (each case runs alone): the mount is seen by it and what it starts alone.
+    ASSERT_EQ(::unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    TempTree base;
+    const std::filesystem::path small = base / "small";
+    std::filesystem::create_directories(small);
+    ASSERT_EQ(::mount("rq-full", small.c_str(), "tmpfs", 0, "size=2m,mode=0755"), 0);
+    struct Unmount {
+        std::filesystem::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    // The plug-in folders and the holding folder on the small file system; the script beside it.
+    const PluginFolders folders = PluginFolders::under(small);
+    std::filesystem::create_directories(folders.vst);
+    const std::filesystem::path script = base / "removeProduct.sh";
+    std::string error;
+    ASSERT_TRUE(
+        writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, removalEnginePath(), script, error, true))
+        << error;
+    std::vector<std::string> paths;
+    for (const char* name : {"Echo", "Tape", "Glass"}) {
+        writeBundle(folders.vst / (std::string(name) + ".vst"), name, "1.0");
+        paths.push_back((folders.vst / (std::string(name) + ".vst")).string());
+    }
+    const std::vector<std::string> before = treeDigest(folders.vst);
+    const auto run = [&](const std::vector<std::string>& options) {
+        std::string input;
+        for (const std::string& p : paths)
+            input += p + std::string(1, '\0');
+        writeFile(base / "input", input);
+        std::vector<std::string> argv{"/bin/sh", script.string()};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back("--paths-on-stdin");
+        return reportOf(runProgram(argv, nullptr, {}, (base / "input").string()), paths);
+    };
+    const std::filesystem::path filler = small / "filler";
+    const auto fill = [&] {
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    };
+
+    fill();
+    const RemovalOutcome notHeld = run({});
+    for (const PathOutcome& p : notHeld.paths) {
+        EXPECT_EQ(p.kind, PathOutcome::Kind::Failed) << said(p);
+        EXPECT_EQ(p.cause.reason, reason::kNotHeld) << said(p);
+    }
+    EXPECT_EQ(treeDigest(folders.vst), before) << "nothing moved, nothing deleted";
+    EXPECT_TRUE(readHeldRemovals({folders.holding}).empty());
+
+    std::filesystem::remove(filler);
+    const RemovalOutcome held = run({});
+    for (const PathOutcome& p : held.paths)
+        EXPECT_EQ(p.kind, PathOutcome::Kind::Held) << said(p);
+    const std::vector<HeldRemoval> removals = readHeldRemovals({folders.holding});
+    ASSERT_EQ(removals.size(), 1U);
+    ASSERT_EQ(removals[0].bundles.size(), paths.size());
+
+    fill();
+    const RemovalOutcome back = run({"--restore", removals[0].id});
+    for (const PathOutcome& p : back.paths)
+        EXPECT_EQ(p.kind, PathOutcome::Kind::Restored) << said(p);
+    EXPECT_EQ(treeDigest(folders.vst), before) << "every bundle back as it was";
+    for (const HeldRemoval& r : readHeldRemovals({folders.holding}))
+        EXPECT_TRUE(r.bundles.empty()) << "a record not written afresh names nothing still held";
+    std::filesystem::remove(filler);
+    const RemovalOutcome again = run({"--restore", removals[0].id});
+    for (const PathOutcome& p : again.paths)
+        EXPECT_EQ(p.kind, PathOutcome::Kind::Absent) << said(p);
+    EXPECT_EQ(treeDigest(folders.vst), before);
 }
 
 // The engine killed at a moment the test cannot choose: each bundle is, at every moment, either in its
