@@ -118,8 +118,52 @@ a_vst3_bundle_for_everyone_goes() {
     [ -f "/usr/lib/vst3/Grain Cloud Pro.vst3/Contents/Resources/moduleinfo.json" ] || { echo "another maker's bundle went"; return 1; }
 }
 
+# digest PATH: every entry below PATH, PATH itself included, with its bytes, mode, owner, time and
+# extended attributes.
+digest() {
+    # shellcheck disable=SC2016 # python, not the shell, reads these
+    python3 -c 'import hashlib, os, sys
+root = sys.argv[1]
+for d, dirs, files in sorted(os.walk(root)):
+    for p in [d] + sorted(os.path.join(d, f) for f in files):
+        st = os.lstat(p)
+        data = hashlib.sha256(open(p, "rb").read()).hexdigest() if os.path.isfile(p) else "-"
+        attrs = sorted((a, os.getxattr(p, a)) for a in os.listxattr(p))
+        print(os.path.relpath(p, root), data, oct(st.st_mode), st.st_uid, st.st_gid, st.st_mtime_ns, attrs)' "$1"
+}
+
+# A removal holds what it takes: put back through pkexec, every bundle is exactly as it was; held again
+# and deleted for good, it is gone and nothing is held any more.
+a_held_removal_comes_back_exactly() {
+    bundle "$vst/Grain Delay.vst" "Grain Delay"
+    bundle "$au/Grain Delay.component" "Grain Delay"
+    chown -R 65534:65534 "$vst/Grain Delay.vst"
+    chmod 0751 "$vst/Grain Delay.vst/Contents/binary"
+    python3 -c 'import os, sys; os.setxattr(sys.argv[1], "trusted.rq-test", b"kept")' "$au/Grain Delay.component/Contents/binary" ||
+        { echo "no extended attribute could be set"; return 1; }
+    touch -h -d "2001-02-03 04:05:06.123456789" "$vst/Grain Delay.vst/Contents/Info.plist" "$au/Grain Delay.component"
+    before="$(digest "$vst/Grain Delay.vst")$(digest "$au/Grain Delay.component")"
+    "$driver" "Grain Delay" > "$log" 2>&1 || { cat "$log"; return 1; }
+    for gone in "$vst/Grain Delay.vst" "$au/Grain Delay.component"; do
+        [ ! -e "$gone" ] || { echo "$gone stayed"; return 1; }
+    done
+    id=$("$driver" --held | sed -n "s| $vst/Grain Delay.vst\$||p")
+    [ -n "$id" ] || { echo "the removal holds no Grain Delay"; return 1; }
+    "$driver" --restore-held "$id" > "$log" 2>&1 || { cat "$log"; return 1; }
+    grep -q "^2 paths, 0 not removed$" "$log" || { cat "$log"; echo "not both bundles were put back"; return 1; }
+    after="$(digest "$vst/Grain Delay.vst")$(digest "$au/Grain Delay.component")"
+    [ "$after" = "$before" ] || { echo "put back, the bundles differ:"; echo "$before"; echo "$after"; return 1; }
+    "$driver" "Grain Delay" > "$log" 2>&1 || { cat "$log"; return 1; }
+    id=$("$driver" --held | sed -n "s| $vst/Grain Delay.vst\$||p")
+    "$driver" --delete-held "$id" > "$log" 2>&1 || { cat "$log"; return 1; }
+    grep -q "^2 paths, 0 not removed$" "$log" || { cat "$log"; echo "not both held bundles were deleted"; return 1; }
+    ! "$driver" --held | grep -q "Grain Delay" || { echo "something of Grain Delay stayed held"; return 1; }
+    if [ -e "$vst/Grain Delay.vst" ] || [ -e "$au/Grain Delay.component" ]; then echo "a deleted bundle came back"; return 1; fi
+}
+
 step "the removal of Echo Chamber" exactly_echo_chamber_goes
 step "the removal of VST3 bundles from the Linux folders for everyone" a_vst3_bundle_for_everyone_goes
 step "the removal beside a stuck bundle" a_stuck_bundle_is_named_and_stays_whole
 step "the removal of 40,000 paths" forty_thousand_paths_go
-echo "PASS: exactly the Echo Chamber and Grain Cloud bundles were removed through pkexec"
+step "a held removal put back and deleted for good" a_held_removal_comes_back_exactly
+echo "PASS: exactly the Echo Chamber and Grain Cloud bundles were removed through pkexec, and a held removal came back exactly"
