@@ -2,7 +2,16 @@
 
 #include "InfoPlist.h"
 
+#include <atomic>
+
 namespace rq {
+namespace {
+
+std::atomic<bool> quickReadersOn{true};
+
+}  // namespace
+
+void useQuickReaders(bool on) { quickReadersOn.store(on, std::memory_order_relaxed); }
 
 namespace detail {
 
@@ -21,7 +30,7 @@ int indexOfKey(std::initializer_list<std::string_view> keys, std::string_view ke
 
 std::optional<TopLevelTexts> readTopLevelTexts(std::string_view data, std::initializer_list<std::string_view> keys)
 {
-    if (data.empty() || data.size() > kMaxPlistBytes)
+    if (!quickReadersOn.load(std::memory_order_relaxed) || data.empty() || data.size() > kMaxPlistBytes)
         return std::nullopt;
     // The library takes the binary form by these eight bytes alone, and everything else for XML.
     if (data.substr(0, 8) == "bplist00")

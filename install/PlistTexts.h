@@ -28,6 +28,10 @@ struct TopLevelTexts {
 // gives none, and the caller parses the list in full with the library, which stays the judge.
 std::optional<TopLevelTexts> readTopLevelTexts(std::string_view data, std::initializer_list<std::string_view> keys);
 
+// Off, readTopLevelTexts answers none for every list, so that every reading goes to the library:
+// for the start-up benchmark that weighs the quick readers against the library alone.
+void useQuickReaders(bool on);
+
 namespace detail {
 // Where key stands among keys, or -1.
 int indexOfKey(std::initializer_list<std::string_view> keys, std::string_view key);

@@ -234,4 +234,25 @@ TEST(QuickTexts, WhatTheLibraryWritesIsReadQuickly)
     plist_free(d);
 }
 
+// Off (as the start-up benchmark's library-alone case has it), a list the quick readers would answer
+// goes to the library, which gives the same name; on again, they answer it again.
+TEST(QuickTexts, SwitchedOffEveryListGoesToTheLibrary)
+{
+    const std::string data = named("Echo");
+    struct Off {
+        Off() { useQuickReaders(false); }
+        ~Off() { useQuickReaders(true); }
+        Off(const Off&) = delete;
+        Off& operator=(const Off&) = delete;
+    };
+    {
+        const Off off;
+        EXPECT_FALSE(readTopLevelTexts(data, {"CFBundleName"}));
+        const std::optional<BundleInfo> info = bundleInfoFrom(data);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->name, "Echo");
+    }
+    EXPECT_TRUE(readTopLevelTexts(data, {"CFBundleName"}));
+}
+
 }  // namespace
