@@ -4,23 +4,65 @@
 #include "app/demo/LinuxBundleWriter.h"
 #include "install/FolderListing.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fcntl.h>
+#include <map>
 #include <unistd.h>
 
 namespace rq::bench {
+namespace {
 
-std::vector<std::string> writeBundles(const std::filesystem::path& folder, const std::string& prefix, int count)
+std::map<std::string, std::string> keysAsBuilt(const std::string& name, const std::string& version)
+{
+    std::string id = name;
+    for (char& c : id)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return {
+        {"BuildMachineOSBuild", "21G217"},
+        {"CFBundleDevelopmentRegion", "English"},
+        {"CFBundleExecutable", name},
+        {"CFBundleGetInfoString", name + " " + version + ", Copyright 2024 Quorvane"},
+        {"CFBundleIconFile", ""},
+        {"CFBundleIdentifier", "com.quorvane.vst." + id},
+        {"CFBundleInfoDictionaryVersion", "6.0"},
+        {"CFBundleName", name},
+        {"CFBundlePackageType", "BNDL"},
+        {"CFBundleShortVersionString", version},
+        {"CFBundleSignature", "Qrvn"},
+        {"CFBundleSupportedPlatforms", "MacOSX"},
+        {"CFBundleVersion", version},
+        {"CSResourcesFileMapped", "yes"},
+        {"DTCompiler", "org.llvm.compilers.clang.cxx.1_0"},
+        {"DTPlatformBuild", "14C18"},
+        {"DTPlatformName", "macosx"},
+        {"DTPlatformVersion", "13.1"},
+        {"DTSDKBuild", "22C55"},
+        {"DTSDKName", "macosx13.1"},
+        {"DTXcode", "1420"},
+        {"DTXcodeBuild", "14C18"},
+        {"LSMinimumSystemVersion", "10.13"},
+        {"NSHumanReadableCopyright", "Copyright 2024 Quorvane. All rights reserved."},
+    };
+}
+
+}  // namespace
+
+std::vector<std::string> writeBundles(const std::filesystem::path& folder, const std::string& prefix, int count,
+                                      ListKeys keys)
 {
     std::vector<std::string> names;
     std::filesystem::create_directories(folder);
     for (int i = 0; i < count; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "%s%05d", prefix.c_str(), i);
-        writeBundle(folder / (std::string(name) + ".bundle"),
-                    name,
-                    "1.0." + std::to_string(i),
-                    i % 3 == 0 ? PlistFormat::Binary : PlistFormat::Xml);
+        const std::string version = "1.0." + std::to_string(i);
+        const PlistFormat format = i % 3 == 0 ? PlistFormat::Binary : PlistFormat::Xml;
+        const auto entry = folder / (std::string(name) + ".bundle");
+        if (keys == ListKeys::AsBuilt)
+            writeBundle(entry, keysAsBuilt(name, version), format);
+        else
+            writeBundle(entry, name, version, format);
         names.emplace_back(name);
     }
     return names;

@@ -9,8 +9,13 @@
 
 namespace rq::bench {
 
+// What a fixture's Info.plist holds: CFBundleName and CFBundleVersion alone, or the twenty-odd keys
+// a plug-in's build writes, which makes each list some ten times larger.
+enum class ListKeys { NameAndVersion, AsBuilt };
+
 // count bundles named prefix0000… in folder; every third one with a binary Info.plist.
-std::vector<std::string> writeBundles(const std::filesystem::path& folder, const std::string& prefix, int count);
+std::vector<std::string> writeBundles(const std::filesystem::path& folder, const std::string& prefix, int count,
+                                      ListKeys keys = ListKeys::NameAndVersion);
 
 // count of the maker's products spread over the Linux folders below root (the home folder at
 // root/home): VST3 for the user and for everyone, in the maker's folder and directly in the shared one,

@@ -1,13 +1,17 @@
 // The start-up scan of 1,000 and 10,000 bundles (a third with binary Info.plist) beside reading
 // the same files' bytes once on one thread, in the scan's listing order; the reading on one thread
-// and on a few; the products made from it. The same for the maker's bundles spread over the Linux
-// folders (their moduleinfo.json and Turtle files). --large adds a folder of 100,000 bundles.
+// and on a few; the products made from it. The reading of name and version from the lists' bytes
+// alone, by the property-list library alone and with the quick readers in front of it, for lists
+// of those two keys and for lists as a plug-in's build writes them. The same for the maker's
+// bundles spread over the Linux folders (their moduleinfo.json and Turtle files). --large adds a
+// folder of 100,000 bundles.
 
 #include "BenchFixtures.h"
 #include "install/BundleScan.h"
 #include "install/FolderListing.h"
 #include "install/InfoPlist.h"
 #include "install/LinuxScan.h"
+#include "install/PlistTexts.h"
 #include "model/InstallerUtilityFunctions.h"
 #include "model/ProductDictionary.h"
 #include "support/TempTree.h"
@@ -16,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 
 using namespace rq;
@@ -28,17 +33,18 @@ struct ScanFixture {
     std::vector<std::filesystem::path> files;
 };
 
-// The folders of n bundles, made once per n for the whole run.
-const ScanFixture& fixture(int n)
+// The folders of n bundles, made once per n and keys for the whole run.
+const ScanFixture& fixture(int n, ListKeys keys = ListKeys::NameAndVersion)
 {
     static test::TempTree scratch;
-    static std::map<int, ScanFixture> made;
-    auto it = made.find(n);
+    static std::map<std::pair<int, ListKeys>, ScanFixture> made;
+    auto it = made.find({n, keys});
     if (it == made.end()) {
-        ScanFixture f{PluginFolders::under(scratch.root() / std::to_string(n)), {}};
-        writeBundles(f.folders.vst, "Product", n);
+        const std::string under = std::to_string(n) + (keys == ListKeys::AsBuilt ? "-as-built" : "");
+        ScanFixture f{PluginFolders::under(scratch.root() / under), {}};
+        writeBundles(f.folders.vst, "Product", n, keys);
         f.files = plistFiles(f.folders.vst);
-        it = made.emplace(n, std::move(f)).first;
+        it = made.emplace(std::make_pair(n, keys), std::move(f)).first;
     }
     return it->second;
 }
@@ -93,6 +99,40 @@ void BM_ScanReadingOneByOne(benchmark::State& state)
     }
 }
 
+enum Reader { LibraryAlone, WithQuickReaders };
+
+// Name and version from the bytes of n lists, read once beforehand, on one thread.
+void BM_ReadNameAndVersion(benchmark::State& state)
+{
+    const auto keys = state.range(1) ? ListKeys::AsBuilt : ListKeys::NameAndVersion;
+    const auto reader = static_cast<Reader>(state.range(2));
+    std::vector<std::string> lists;
+    std::size_t bytes = 0;
+    for (const auto& file : fixture(sizeOf(state), keys).files) {
+        std::optional<std::string> data = readInfoPlistBytes(AT_FDCWD, file.parent_path().parent_path().string());
+        bytes += data ? data->size() : 0;
+        lists.push_back(data.value_or(std::string()));
+    }
+    useQuickReaders(reader == WithQuickReaders);
+    for (auto _ : state) {
+        int named = 0;
+        for (const std::string& data : lists) {
+            const std::optional<BundleInfo> info = bundleInfoFrom(data);
+            named += info && info->name && info->version ? 1 : 0;
+        }
+        if (named != sizeOf(state))
+            state.SkipWithError("not every list was read");
+        benchmark::DoNotOptimize(named);
+    }
+    useQuickReaders(true);
+    state.counters["per_list"] = benchmark::Counter(
+        static_cast<double>(lists.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["list_bytes"] =
+        static_cast<double>(bytes) / static_cast<double>(std::max<std::size_t>(1, lists.size()));
+    state.SetLabel(std::string(reader == WithQuickReaders ? "with quick readers" : "libplist alone") +
+                   (keys == ListKeys::AsBuilt ? ", lists as built" : ", name and version alone"));
+}
+
 void BM_ScanBundles(benchmark::State& state)
 {
     const auto& f = fixture(sizeOf(state));
@@ -129,6 +169,17 @@ void sizes(benchmark::internal::Benchmark* b, bool large)
         b->Arg(100000);
 }
 
+void readersAndSizes(benchmark::internal::Benchmark* b, bool large)
+{
+    b->Unit(benchmark::kMillisecond);
+    for (const int n : {1000, 10000})
+        for (const int keys : {0, 1})
+            for (const int reader : {LibraryAlone, WithQuickReaders})
+                b->Args({n, keys, reader});
+    if (large)
+        b->Args({100000, 0, LibraryAlone});
+}
+
 void threadsAndSizes(benchmark::internal::Benchmark* b, bool large)
 {
     b->Unit(benchmark::kMillisecond);
@@ -154,6 +205,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     sizes(benchmark::RegisterBenchmark("BM_ReadBytesBaseline", BM_ReadBytesBaseline), large);
     sizes(benchmark::RegisterBenchmark("BM_ScanReadingOneByOne", BM_ScanReadingOneByOne), large);
+    readersAndSizes(benchmark::RegisterBenchmark("BM_ReadNameAndVersion", BM_ReadNameAndVersion), large);
     threadsAndSizes(benchmark::RegisterBenchmark("BM_ScanBundles", BM_ScanBundles), large);
     sizes(benchmark::RegisterBenchmark("BM_PopulateProductDictionary", BM_PopulateProductDictionary)->UseManualTime(),
           large);
