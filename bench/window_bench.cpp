@@ -2,7 +2,8 @@
 //
 // Start-up: whole processes, from fork to the first paint of the window, through the application's
 // own start (delegate, window, main view), with none, 1,000 and 10,000 products and 3,000 other
-// makers' components beside; an empty Qt window runs in turn with them as the floor. Each figure is the
+// makers' components beside, the 1,000 and 10,000 also read by the property-list library alone, without
+// the quick readers in front of it; an empty Qt window runs in turn with them as the floor. Each figure is the
 // median of the runs, each ratio the median of the pairwise ratios; peak memory is the child's own.
 //
 // In process: the start, tick-all (and the repaint that follows), and the removal of all or half of
@@ -10,6 +11,7 @@
 
 #include "BenchFixtures.h"
 #include "app/Application.h"
+#include "install/PlistTexts.h"
 #include "support/TempTree.h"
 #include "ui/RemoveQuorvaneViewController.h"
 
@@ -81,11 +83,14 @@ MainViewServices servicesFor(const PluginFolders& folders)
     return s;
 }
 
+// What every fixture's Info.plist holds: --as-built gives them the keys a plug-in's build writes.
+ListKeys fixtureKeys = ListKeys::NameAndVersion;
+
 void writeFixture(const std::filesystem::path& root, int products)
 {
     const PluginFolders f = PluginFolders::under(root);
-    writeBundles(f.vst, "Product", products);
-    writeBundles(f.components, "OtherMaker", kOtherComponents);
+    writeBundles(f.vst, "Product", products, fixtureKeys);
+    writeBundles(f.components, "OtherMaker", kOtherComponents, fixtureKeys);
 }
 
 // The root of the folders of n products, made once per n for the whole run.
@@ -158,12 +163,16 @@ struct ChildRun {
     bool ok = false;
 };
 
-ChildRun runChild(const std::string& self, const std::string& root)
+// How the child reads the Info.plist texts: the quick readers in front of the library, or the library alone.
+enum class Readers { Quick, LibraryAlone };
+
+ChildRun runChild(const std::string& self, const std::string& root, Readers readers = Readers::Quick)
 {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const char* args[] = {self.c_str(), "--first-paint", root.c_str(), nullptr};
+        const char* alone = readers == Readers::LibraryAlone ? "--libplist-alone" : nullptr;
+        const char* args[] = {self.c_str(), "--first-paint", root.c_str(), alone, nullptr};
         ::execv(self.c_str(), const_cast<char* const*>(args));
         ::_exit(127);
     }
@@ -185,18 +194,31 @@ double median(std::vector<double> v)
 
 void reportWholeProcessStart(const std::string& self, int runs)
 {
-    std::printf("Whole-process start-up to the first paint (%s), median of %d paired runs\n",
+    std::printf("Whole-process start-up to the first paint (%s, %s), median of %d paired runs\n",
                 qEnvironmentVariable("QT_QPA_PLATFORM").toUtf8().constData(),
+                fixtureKeys == ListKeys::AsBuilt ? "Info.plist as built" : "Info.plist of name and version",
                 runs);
-    std::printf("%-16s %10s %8s %10s %12s %10s\n", "window", "ms", "ratio", "peak MiB", "+MiB", "KiB/prod");
+    std::printf("%-30s %10s %8s %10s %12s %10s\n", "window", "ms", "ratio", "peak MiB", "+MiB", "KiB/prod");
     std::vector<double> emptyMs, emptyPeak;
-    const std::pair<int, bool> windows[] = {{0, false}, {1000, false}, {10000, false}, {1000, true}};
-    for (const auto& [n, linux] : windows) {
+    struct Start {
+        int n;
+        bool linux;
+        Readers readers;
+    };
+    const Start windows[] = {
+        {0, false, Readers::Quick},
+        {1000, false, Readers::Quick},
+        {1000, false, Readers::LibraryAlone},
+        {10000, false, Readers::Quick},
+        {10000, false, Readers::LibraryAlone},
+        {1000, true, Readers::Quick},
+    };
+    for (const auto& [n, linux, readers] : windows) {
         const std::string root = (linux ? linuxRootWith(n) : rootWith(n)).string();
         std::vector<double> ms, peak, ratio, extra;
         for (int i = 0; i < runs; ++i) {
             const ChildRun e = runChild(self, "");
-            const ChildRun w = runChild(self, root);
+            const ChildRun w = runChild(self, root, readers);
             if (!e.ok || !w.ok) {
                 std::printf("a child failed\n");
                 return;
@@ -208,15 +230,17 @@ void reportWholeProcessStart(const std::string& self, int runs)
             ratio.push_back(w.seconds / e.seconds);
             extra.push_back(w.peakMiB - e.peakMiB);
         }
-        std::printf("%-16s %10.1f %7.2fx %10.1f %12.1f %10.2f\n",
-                    (std::to_string(n) + (linux ? " Linux" : " products")).c_str(),
+        const std::string what = std::to_string(n) + (linux ? " Linux" : " products") +
+                                 (readers == Readers::LibraryAlone ? ", libplist alone" : "");
+        std::printf("%-30s %10.1f %7.2fx %10.1f %12.1f %10.2f\n",
+                    what.c_str(),
                     median(ms),
                     median(ratio),
                     median(peak),
                     median(extra),
                     n > 0 ? median(extra) * 1024.0 / n : 0.0);
     }
-    std::printf("%-16s %10.1f %8s %10.1f\n\n", "empty Qt window", median(emptyMs), "1.00x", median(emptyPeak));
+    std::printf("%-30s %10.1f %8s %10.1f\n\n", "empty Qt window", median(emptyMs), "1.00x", median(emptyPeak));
     std::fflush(stdout);
 }
 
@@ -358,7 +382,9 @@ BENCHMARK(BM_ReloadAfterRemovingHalf)
 
 }  // namespace
 
-// --first-paint ROOT: one start-up, ended at its first paint (ROOT empty: the empty Qt window).
+// --as-built (first, if given): every fixture's Info.plist holds the keys a plug-in's build writes.
+// --first-paint ROOT [--libplist-alone]: one start-up, ended at its first paint (ROOT empty: the empty
+// Qt window); with --libplist-alone every Info.plist is read by the library, without the quick readers.
 // --write-fixture ROOT N: N products and the other makers' components under ROOT, then exit.
 // --starts K: K paired runs of the whole-process start (default 5); 0 leaves it out.
 // --hostile (after --starts, if given): also a start on a folder of 100,000 bundles of distinct names,
@@ -367,7 +393,15 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 2 && std::strcmp(argv[1], "--as-built") == 0) {
+        fixtureKeys = ListKeys::AsBuilt;
+        for (int i = 2; i < argc; ++i)
+            argv[i - 1] = argv[i];
+        argc -= 1;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--first-paint") == 0) {
+        if (argc >= 4 && std::strcmp(argv[3], "--libplist-alone") == 0)
+            useQuickReaders(false);
         int childArgc = 1;
         return firstPaint(childArgc, argv, argc >= 3 ? argv[2] : "");
     }
