@@ -26,6 +26,9 @@ struct TopLevelTexts {
 // these keys (and that the list is within the nesting and node limits). Anything else (comments,
 // entities, CDATA, a key given twice, NUL bytes, surrogates, unusual types, a list past the limits)
 // gives none, and the caller parses the list in full with the library, which stays the judge.
+// Why it is here beside the library: on lists as a plug-in's build writes them the library alone
+// takes five to six times as long a list (scan_bench), and a start on 10,000 products some 1.7 times
+// the processor time (window_bench), which leaves the start too little room under load.
 std::optional<TopLevelTexts> readTopLevelTexts(std::string_view data, std::initializer_list<std::string_view> keys);
 
 // Off, readTopLevelTexts answers none for every list, so that every reading goes to the library:
