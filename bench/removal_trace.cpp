@@ -26,13 +26,13 @@ using namespace rq;
 
 namespace {
 
-// Confirms the removal, then takes the report as the end of the trace.
+// Confirms the removal, then closes the report (its other button would undo the removal) as the end of
+// the trace.
 struct ConfirmThenEnd : AlertRunner {
     int asked = 0;
     int runModal(const Alert&, QWidget*) override
     {
-        ++asked;
-        return kAlertSecondButtonReturn;
+        return ++asked == 1 ? kAlertSecondButtonReturn : kAlertFirstButtonReturn;
     }
 };
 
@@ -66,6 +66,8 @@ int main(int argc, char** argv)
     }
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The user's own bundles go to a Trash and a record of the tree's, never to the machine's.
+    qputenv("XDG_DATA_HOME", (tree.root() / "data").c_str());
     QApplication app(argc, argv);
     const auto alerts = std::make_shared<ConfirmThenEnd>();
     MainViewServices services = servicesOn(
