@@ -441,11 +441,15 @@ bool RemovalRun::holdBundle(std::size_t index, Folder& f, const std::string& nam
         // never a bundle without its line.
         const std::lock_guard<std::mutex> hold(h->mutex);
         const std::string line = heldRecordLine({number, path});
-        if (::write(h->record.get(), line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
-            ::fdatasync(h->record.get()) != 0) {
+        if (::write(h->record.get(), line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
             report(index, "failed", because(reason::kNotHeld, errorName(errno ? errno : EIO)));
             return true;
         }
+    }
+    // Synced outside the lock: the workers' syncs of the one record are then done together.
+    if (::fdatasync(h->record.get()) != 0) {
+        report(index, "failed", because(reason::kNotHeld, errorName(errno ? errno : EIO)));
+        return true;
     }
     const int moved = moveWithoutReplacing(f.opened.folder.get(), name, h->folder.get(), number);
     if (moved == 0) {
