@@ -2,13 +2,18 @@
 // tmpfs: the same tree is made afresh before every timed run, the two alternate pair by pair, and
 // both are timed as whole processes. 3,000 bundles go as arguments beside one `rm -rf --`; 30,000 go
 // on standard input, as the program hands them over, beside `xargs -0 rm -rf --`. And one bundle
-// 10,000 folders deep, beside `rm -rf` of it, with the engine's peak memory.
+// 10,000 folders deep, beside `rm -rf` of it, with the engine's peak memory. Then a removal that can be
+// taken back, beside `rm -rf` of the same 3,000 bundles: holding them, putting them back and deleting
+// them for good later. And the sizes of 1,000 products, as the window works them out, beside one `du -s`
+// of the same bundles.
 
 #include "app/demo/ScriptTemplate.h"
+#include "install/HeldRemovals.h"
 #include "install/PrivilegedRemoval.h"
 #include "install/ProcessAuthorization.h"
 #include "install/RemovalPlan.h"
 #include "install/ResourceFolder.h"
+#include "model/InstallerUtilityFunctions.h"
 #include "support/RunProgram.h"
 #include "support/TempTree.h"
 
@@ -258,6 +263,126 @@ void deepBesideRmRf(benchmark::State& state, const char* base, int levels)
     state.counters["peak_MiB"] = *std::max_element(peaks.begin(), peaks.end());
 }
 
+// One step of a removal that can be taken back, timed as the script's whole process on a tree made
+// afresh (and held first, untimed, where the step needs a held removal), beside `rm -rf` of the same
+// bundles made afresh, pair by pair.
+enum class HeldStep { Hold, Restore, DeleteForGood };
+
+void heldBesideRmRf(benchmark::State& state, const char* base, HeldStep step)
+{
+    if (!std::filesystem::is_directory(base)) {
+        state.SkipWithError("no such folder to work in");
+        return;
+    }
+    constexpr int kBundles = 3000;
+    Tree t(base, kBundles);
+    const std::filesystem::path script = t.scratch / "holdingProduct.sh";
+    std::string error;
+    if (!writeRemovalScript(
+            resourceFolder() / "removeProduct.sh.in", t.folders, removalEnginePath(), script, error, true))
+        std::abort();
+    std::vector<std::string> rm{"/bin/rm", "-rf", "--"};
+    rm.insert(rm.end(), t.paths.begin(), t.paths.end());
+    const std::filesystem::path none = t.scratch / "none";
+    std::ofstream{none};
+    const auto run = [&](const std::vector<std::string>& options, const std::filesystem::path& input) {
+        std::vector<std::string> argv{"/bin/sh", script.string()};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back("--paths-on-stdin");
+        return test::runProgram(argv, nullptr, {}, input.string()).exitCode == 0;
+    };
+    const auto heldIds = [&] {
+        std::vector<std::string> ids;
+        for (const HeldRemoval& r : readHeldRemovals({t.folders.holding}))
+            ids.push_back(r.id);
+        return ids;
+    };
+    const auto count = [](const std::filesystem::path& folder) {
+        return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    std::vector<double> rmSeconds, ourSeconds, ratios;
+    for (auto _ : state) {
+        const double floor = t.timed(rm, false);
+        t.make();
+        std::vector<std::string> options;
+        if (step != HeldStep::Hold) {
+            if (!run({}, t.list) || heldIds().size() != 1) {
+                state.SkipWithError("the bundles were not held");
+                return;
+            }
+            options = {step == HeldStep::Restore ? "--restore" : "--delete-held", heldIds().front()};
+            ::sync();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const bool ran = run(options, step == HeldStep::Hold ? t.list : none);
+        const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bool done = step == HeldStep::Restore
+                              ? count(t.folders.vst) == kBundles
+                              : count(t.folders.vst) == 0 && (step == HeldStep::Hold) == (heldIds().size() == 1);
+        if (floor <= 0 || !ran || !done) {
+            state.SkipWithError("not every bundle went where it should");
+            return;
+        }
+        std::filesystem::remove_all(t.folders.holding);
+        for (const std::string& p : t.paths)
+            std::filesystem::remove_all(p);
+        rmSeconds.push_back(floor);
+        ourSeconds.push_back(ours);
+        ratios.push_back(ours / floor);
+        state.SetIterationTime(ours);
+    }
+    state.counters["bundles"] = kBundles;
+    state.counters["rm_rf_ms"] = median(rmSeconds) * 1e3;
+    state.counters["script_ms"] = median(ourSeconds) * 1e3;
+    state.counters["ratio"] = median(ratios);
+}
+
+// The sizes of 1,000 products with a bundle in each of the three folders, as the window works them out
+// after its first paint (the plan of each product's bundles, then their walk), beside one
+// `du -B1 -s -x -c` of the same bundles.
+void BM_SizesOfAThousandProducts(benchmark::State& state)
+{
+    constexpr int kProducts = 1000;
+    test::TempTree scratch;
+    const PluginFolders folders = scratch.makeFolders();
+    std::vector<PlannedProduct> products;
+    std::vector<std::string> du{"/usr/bin/du", "-B1", "-s", "-x", "-c"};
+    for (int i = 0; i < kProducts; ++i) {
+        const std::string n = "Product " + std::to_string(i);
+        writeBundle(folders.vst / (n + ".vst"), n, "1.0");
+        writeBundle(folders.aax / (n + ".aaxplugin"), n, "1.0");
+        writeBundle(folders.components / (n + ".component"), n, "1.0");
+        for (const auto& b :
+             {folders.vst / (n + ".vst"), folders.aax / (n + ".aaxplugin"), folders.components / (n + ".component")})
+            du.push_back(b.string());
+        products.push_back({n, (folders.vst / (n + ".vst")).string(), {}});
+    }
+    const ProductSizer sizer = sizerOn(folders);
+    const std::atomic<bool> stop{false};
+    std::vector<double> duSeconds, ourSeconds, ratios;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        const test::ProgramResult r = test::runProgram(du);
+        const double floor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        const SizedProducts sized = sizer(products, stop);
+        const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (r.exitCode != 0 || sized.products.size() != kProducts ||
+            std::any_of(sized.products.begin(), sized.products.end(), [](const auto& s) { return !s; })) {
+            state.SkipWithError("not every product was sized");
+            return;
+        }
+        duSeconds.push_back(floor);
+        ourSeconds.push_back(ours);
+        ratios.push_back(ours / floor);
+        state.SetIterationTime(ours);
+    }
+    state.counters["products"] = kProducts;
+    state.counters["du_ms"] = median(duSeconds) * 1e3;
+    state.counters["sizes_ms"] = median(ourSeconds) * 1e3;
+    state.counters["ratio"] = median(ratios);
+}
+
 BENCHMARK(BM_RemoveAllOfTenThousandProducts)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 const std::string kDisk = std::filesystem::temp_directory_path().string();
@@ -283,6 +408,32 @@ BENCHMARK_CAPTURE(deepBesideRmRf, tmpfs_10000_levels, kTmpfs, 10000)
     ->UseManualTime()
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(heldBesideRmRf, hold_disk_3000, kDisk.c_str(), HeldStep::Hold)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(heldBesideRmRf, restore_disk_3000, kDisk.c_str(), HeldStep::Restore)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(heldBesideRmRf, delete_for_good_disk_3000, kDisk.c_str(), HeldStep::DeleteForGood)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(heldBesideRmRf, hold_tmpfs_3000, kTmpfs, HeldStep::Hold)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(heldBesideRmRf, restore_tmpfs_3000, kTmpfs, HeldStep::Restore)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(heldBesideRmRf, delete_for_good_tmpfs_3000, kTmpfs, HeldStep::DeleteForGood)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SizesOfAThousandProducts)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
