@@ -7,10 +7,18 @@
 #include "install/RemovalLock.h"
 #include "install/StagingFolders.h"
 
+#include <algorithm>
+#include <atomic>
 #include <fcntl.h>
+#include <functional>
+#include <mutex>
+#include <new>
 #include <optional>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace rq {
@@ -45,13 +53,40 @@ bool rewriteRecord(int folder, const std::vector<HeldBundle>& still)
     return written && ::renameat(folder, fresh.c_str(), folder, kHeldRecord) == 0;
 }
 
+// Calls work(i) for each i below n, on up to four threads at a time (one where few descriptors may
+// be opened: each takes a few a level of the bundle it deletes).
+void forEachAtOnce(std::size_t n, const std::function<void(std::size_t)>& work)
+{
+    unsigned workers = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
+    workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(1, n / 16)));
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 256)
+        workers = 1;
+    std::atomic<std::size_t> next{0};
+    const auto each = [&] {
+        for (std::size_t i = next++; i < n; i = next++)
+            work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned w = 1; w < workers; ++w) {
+        try {
+            helpers.emplace_back(each);
+        } catch (const std::system_error&) {
+            break;  // fewer at a time, then
+        }
+    }
+    each();
+    for (std::thread& t : helpers)
+        t.join();
+}
+
 }  // namespace
 
 HeldRun::HeldRun(Settings settings, ReportOut& out) : settings_(std::move(settings)), out_(out) {}
 
 int HeldRun::run(const std::vector<std::string>& paths)
 {
-    int status = 0;
+    std::atomic<int> status{0};
     const auto report = [&](const char* kind, const std::string& path, const Cause& cause = {}) {
         if (std::string(kind) != "restored" && std::string(kind) != "removed")
             status = 1;
@@ -103,6 +138,7 @@ int HeldRun::run(const std::vector<std::string>& paths)
         if (!text)
             continue;
         std::vector<HeldBundle> still;
+        std::vector<HeldBundle> deleting;
         for (const HeldBundle& b : parseHeldRecord(*text)) {
             struct stat held {};
             if (::fstatat(removal.get(), b.name.c_str(), &held, AT_SYMLINK_NOFOLLOW) != 0)
@@ -118,19 +154,8 @@ int HeldRun::run(const std::vector<std::string>& paths)
                 continue;
             }
             if (settings_.mode == Mode::Delete) {
-                const TreeRemovalResult r = removeTree(removal.get(), b.name, settings_.deletedLast, settings_.bounds);
-                if (r.ok()) {
-                    report("removed", b.path);
-                    continue;
-                }
-                still.push_back(b);
-                Cause cause;
-                cause.reason = r.endless ? reason::kEndless : "";
-                cause.error = errorName(r.error);
-                cause.entry = r.entry;
-                cause.locked = r.locked;
-                cause.partly = r.deleted > 0;
-                report("failed", b.path, cause);
+                still.push_back(b);  // until it is gone
+                deleting.push_back(b);
                 continue;
             }
             const std::filesystem::path path(b.path);
@@ -167,6 +192,34 @@ int HeldRun::run(const std::vector<std::string>& paths)
                 report("failed", b.path, because("", errorName(moved)));
             }
         }
+        // Deleting is the file system's work: a few bundles at a time keep more of it going at once.
+        std::mutex goneMutex;
+        std::set<std::string> gone;
+        forEachAtOnce(deleting.size(), [&](std::size_t i) {
+            const HeldBundle& b = deleting[i];
+            TreeRemovalResult r;
+            try {
+                r = removeTree(removal.get(), b.name, settings_.deletedLast, settings_.bounds);
+            } catch (const std::bad_alloc&) {
+                return report("failed", b.path, because("", errorName(ENOMEM)));  // still held
+            }
+            if (r.ok()) {
+                {
+                    const std::lock_guard<std::mutex> hold(goneMutex);
+                    gone.insert(b.name);
+                }
+                report("removed", b.path);
+                return;
+            }
+            Cause cause;
+            cause.reason = r.endless ? reason::kEndless : "";
+            cause.error = errorName(r.error);
+            cause.entry = r.entry;
+            cause.locked = r.locked;
+            cause.partly = r.deleted > 0;
+            report("failed", b.path, cause);
+        });
+        std::erase_if(still, [&](const HeldBundle& b) { return gone.count(b.name) > 0; });
         if (rewriteRecord(removal.get(), still) && still.empty()) {
             const std::filesystem::path folder = holding / settings_.id;
             ::rmdir(folder.c_str());

@@ -339,6 +339,42 @@ TEST(HeldRemoval, AFullDiskLosesNothingWhenHoldingOrPuttingBack)
     EXPECT_EQ(treeDigest(folders.vst), before);
 }
 
+// Deleted for good several at a time: one that cannot go stays held, named by the record alone, and
+// goes once it can; the rest are gone.
+TEST(HeldRemoval, ABundleThatCannotBeDeletedForGoodStaysHeldAndTheRestGo)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "a file the system will not let go needs root";
+    Held t;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 40; ++i) {
+        const auto bundle = t.folders.vst / ("Many" + std::to_string(i) + ".vst");
+        writeBundle(bundle, "Many" + std::to_string(i), "1.0");
+        paths.push_back(bundle.string());
+    }
+    t.run({}, paths);
+    const HeldRemoval held = t.heldNow().at(0);
+    const auto stuck =
+        std::find_if(held.bundles.begin(), held.bundles.end(), [&](const HeldBundle& b) { return b.path == paths[7]; });
+    ASSERT_NE(stuck, held.bundles.end());
+    ImmutableFiles locks;
+    if (!locks.lock(held.folder / stuck->name / "Contents/Info.plist"))
+        GTEST_SKIP() << "no immutable files on this file system";
+    const RemovalOutcome first = t.run({"--delete-held", held.id}, paths);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(first.paths.at(i).kind, i == 7 ? PathOutcome::Kind::Failed : PathOutcome::Kind::Removed)
+            << said(first.paths[i]);
+    ASSERT_EQ(t.heldNow().size(), 1U);
+    ASSERT_EQ(t.heldNow()[0].bundles.size(), 1U);
+    EXPECT_EQ(t.heldNow()[0].bundles[0].path, paths[7]);
+    EXPECT_TRUE(t.heldNow()[0].missing.empty()) << "the record names what is still held, and nothing else";
+    runProgram({"/usr/bin/chattr", "-i", (held.folder / stuck->name / "Contents/Info.plist").string()});
+    const RemovalOutcome second = t.run({"--delete-held", held.id}, {});
+    EXPECT_TRUE(t.heldNow().empty());
+    for (const std::string& p : paths)
+        EXPECT_FALSE(std::filesystem::exists(p)) << p;
+}
+
 // The engine killed at a moment the test cannot choose: each bundle is, at every moment, either in its
 // folder or held and recorded; a second run finishes the first.
 TEST(HeldRemoval, AKilledHoldOrRestoreLosesNoBundle)
