@@ -193,7 +193,14 @@ while not os.path.exists("/tmp/stop"):
         pass
     i += 1' "$filled/Contents" &
     filler=$!
-    sleep 1
+    # The deletion starts only once the filler is under way: a slow start of it on a busy machine
+    # would leave nothing to give up.
+    waited=0
+    while [ ! -e "$filled/Contents/d100" ] && [ "$waited" -lt 300 ]; do
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    [ -e "$filled/Contents/d100" ] || fail "the filler never got going"
     start=$(date +%s)
     as_user pkexec "$script" --delete-held "$id" "$vst/Filled.vst" > "$report" 2>&1
     took=$(($(date +%s) - start))
