@@ -6,6 +6,7 @@
 #include "app/demo/ScriptTemplate.h"
 #include "install/HeldRemovals.h"
 #include "install/ResourceFolder.h"
+#include "install/StagingFolders.h"
 #include "support/AsRoot.h"
 #include "support/CaseNames.h"
 #include "support/LinuxTree.h"
@@ -373,6 +374,34 @@ TEST(HeldRemoval, ABundleThatCannotBeDeletedForGoodStaysHeldAndTheRestGo)
     EXPECT_TRUE(t.heldNow().empty());
     for (const std::string& p : paths)
         EXPECT_FALSE(std::filesystem::exists(p)) << p;
+}
+
+// What an interrupted removal left in a staging folder is finished by the next removal as before,
+// deleted and not held; a held removal is not taken for it, and stays held as it was.
+TEST(HeldRemoval, AStagingFolderAndAHeldRemovalAreNeverTakenForEachOther)
+{
+    Held t;
+    const std::vector<std::string> paths = tapeDrift(t);
+    t.run({}, {paths[0]});
+    const std::string id = t.heldNow().at(0).id;
+    const std::filesystem::path left = t.folders.vst / ".removeProduct-staging.AbC123/Left.vst";
+    writeBundle(left, "Left", "1.0");
+    EXPECT_EQ(bundlesLeftByInterruptedRemovals(t.folders), 1U) << "what is held is not left by an interrupted one";
+    ASSERT_EQ(t.heldNow().size(), 1U) << "what is left is not held";
+
+    const RemovalOutcome next = t.run({}, {paths[1]});
+    ASSERT_EQ(next.earlier.size(), 1U);
+    EXPECT_EQ(next.earlier[0].path, (t.folders.vst / "Left.vst").string());
+    EXPECT_EQ(next.earlier[0].kind, PathOutcome::Kind::Removed) << said(next.earlier[0]);
+    EXPECT_FALSE(std::filesystem::exists(left.parent_path()));
+    const std::vector<HeldRemoval> held = t.heldNow();
+    ASSERT_EQ(held.size(), 2U) << "the earlier one and this one";
+    for (const HeldRemoval& r : held)
+        EXPECT_EQ(r.bundles.size(), 1U) << r.id;
+    const RemovalOutcome back = t.run({"--restore", id}, {paths[0]});
+    ASSERT_EQ(back.paths.size(), 1U);
+    EXPECT_EQ(back.paths[0].kind, PathOutcome::Kind::Restored) << said(back.paths[0]);
+    EXPECT_TRUE(std::filesystem::exists(paths[0]));
 }
 
 // The engine killed at a moment the test cannot choose: each bundle is, at every moment, either in its
