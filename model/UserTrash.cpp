@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <map>
 #include <set>
@@ -126,6 +127,8 @@ RemovalOutcome moveToTrash(const std::vector<std::string>& paths, const std::fil
     ::chmod(heldFolder.c_str(), 0700);
     UniqueFd record(::open(
         recordOf(heldFolder, outcome.heldAs).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+    // Once the record cannot be written, nothing more goes: what is not noted cannot be taken back.
+    int notNoted = record.valid() ? 0 : (errno ? errno : EIO);
     watch.began();
     for (const std::string& path : paths) {
         PathOutcome p{path, PathOutcome::Kind::Failed, {}, {}};
@@ -133,8 +136,8 @@ RemovalOutcome moveToTrash(const std::vector<std::string>& paths, const std::fil
         const QString name = QFile::decodeName(QByteArray::fromStdString(path));
         if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
             p.kind = PathOutcome::Kind::Absent;
-        } else if (!record.valid()) {
-            p.cause = because(reason::kNotHeld, errorName(errno ? errno : EIO));
+        } else if (notNoted) {
+            p.cause = because(reason::kNotHeld, errorName(notNoted));
         } else if (QFile::encodeName(name).toStdString() != path) {
             // A name the Trash cannot be told: it stays rather than going for good.
             p.cause = because(reason::kNotHeld, errorName(EILSEQ));
@@ -142,11 +145,21 @@ RemovalOutcome moveToTrash(const std::vector<std::string>& paths, const std::fil
             QString inTrash;
             errno = 0;
             if (QFile::moveToTrash(name, &inTrash)) {
-                p.kind = PathOutcome::Kind::Held;
-                p.where = QFile::encodeName(inTrash).toStdString();
-                const std::string line = lineOf({path, p.where});
-                if (::write(record.get(), line.data(), line.size()) == static_cast<ssize_t>(line.size()))
-                    ::fdatasync(record.get());
+                const std::string trashed = QFile::encodeName(inTrash).toStdString();
+                const std::string line = lineOf({path, trashed});
+                if (::write(record.get(), line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
+                    ::fdatasync(record.get()) == 0) {
+                    p.kind = PathOutcome::Kind::Held;
+                    p.where = trashed;
+                } else {
+                    // Not noted, it could not be taken back from here: it goes back (a full disk, say).
+                    notNoted = errno ? errno : EIO;
+                    p.cause = because(reason::kNotHeld, errorName(notNoted));
+                    if (::renameat2(AT_FDCWD, trashed.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+                        ::unlink(infoOf(trashed).c_str());
+                    else
+                        p.where = trashed;  // still in the Trash, where a file manager finds it
+                }
             } else {
                 p.cause = because(reason::kNotHeld, errorName(errno ? errno : EIO));
             }

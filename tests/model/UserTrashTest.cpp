@@ -7,8 +7,12 @@
 #include "support/LinuxTree.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace rq;
 using namespace rq::test;
@@ -109,6 +113,47 @@ TEST(UserTrash, DeletedForGoodTheyLeaveTheTrashAndItsList)
     EXPECT_TRUE(std::filesystem::is_empty(t.data / "Trash/files"));
     EXPECT_TRUE(std::filesystem::is_empty(t.data / "Trash/info"));
     EXPECT_TRUE(readTrashedRemovals(t.held).empty());
+}
+
+// The note of what the Trash holds cannot be written (its disk is full): a bundle the window could not
+// put back is not left in the Trash, it comes back at once, and nothing more goes.
+TEST(UserTrash, WhatCannotBeNotedComesBackFromTheTrashAtOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    // This case's own process (each case runs alone): the mount is seen by it alone.
+    ASSERT_EQ(::unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    Trashing t;
+    const std::filesystem::path notes = t.tree / "notes";
+    std::filesystem::create_directories(notes);
+    ASSERT_EQ(::mount("rq-full", notes.c_str(), "tmpfs", 0, "size=64k,mode=0700"), 0);
+    struct Unmount {
+        std::filesystem::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{notes};
+    {
+        const int fd = ::open((notes / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+    const std::vector<std::string> vst3 = digestOf(t.vst3), clap = digestOf(t.clap);
+
+    const RemovalOutcome out = moveToTrash({t.vst3, t.clap}, notes);
+    ASSERT_EQ(out.paths.size(), 2U);
+    for (const PathOutcome& p : out.paths) {
+        EXPECT_EQ(p.kind, PathOutcome::Kind::Failed) << p.path;
+        EXPECT_EQ(p.cause.reason, reason::kNotHeld) << p.path;
+        EXPECT_TRUE(p.where.empty()) << p.where;
+    }
+    EXPECT_EQ(digestOf(t.vst3), vst3) << "back as it was";
+    EXPECT_EQ(digestOf(t.clap), clap);
+    for (const char* part : {"Trash/files", "Trash/info"})
+        EXPECT_TRUE(!std::filesystem::exists(t.data / part) || std::filesystem::is_empty(t.data / part)) << part;
+    EXPECT_TRUE(readTrashedRemovals(notes).empty());
 }
 
 }  // namespace
