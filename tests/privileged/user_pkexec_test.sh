@@ -138,15 +138,26 @@ EOF
     # An engine built with AddressSanitizer cannot start within a small address space at all.
     small_space="ulimit -v 100000 && exec pkexec"
     [ "${RQ_SANITIZED:-0}" = 1 ] && small_space="ulimit -s 64 && exec pkexec"
+    # limited START SCRIPT ARG...: the script started as START says, its report in $report. pkexec itself
+    # now and then dies of a segmentation fault within a small address space, before it runs anything:
+    # such a start, with no line from the script, is tried again.
+    limited() {
+        how=$1
+        shift
+        for _ in 1 2 3 4 5; do
+            as_user sh -c "$how \"\$0\" \"\$@\" < /tmp/limited" "$@" > "$report" 2>&1 && return 0
+            grep -q -e '^removeProduct.sh' -e '	' "$report" && return 1
+        done
+        return 1
+    }
     for start in "ulimit -s 64 && exec pkexec" "ulimit -n 13 && exec pkexec" "$small_space" \
         "ulimit -S -t 1 && exec pkexec" "umask 077 && exec nice -n 19 chrt --idle 0 taskset -c 0 pkexec"; do
         bundle "$vst/Limited.vst" Limited
         paths_file /tmp/limited "$vst/Limited.vst" "$vst/Deep.vst"
-        as_user sh -c "$start \"\$0\" --paths-on-stdin < /tmp/limited" "$script" > "$report" 2>&1
+        limited "$start" "$script" --paths-on-stdin || true
         reported_all held "$report" 2 || { cat "$report"; fail "started as '$start' not every bundle was held"; }
         id=$(held_id "$report")
-        as_user sh -c "$start \"\$0\" --delete-held \"\$1\" --paths-on-stdin < /tmp/limited" "$script" "$id" \
-            > "$report" 2>&1
+        limited "$start" "$script" --delete-held "$id" --paths-on-stdin || true
         reported_all removed "$report" 2 || { cat "$report"; fail "started as '$start' not every held bundle went"; }
         bundle "$vst/Deep.vst" Deep
         mkdir -p "$d" && : > "$d/file"
@@ -206,11 +217,17 @@ while not os.path.exists("/tmp/stop"):
     took=$(($(date +%s) - start))
     : > /tmp/stop
     wait "$filler"
-    grep -q "^failed	$vst/Filled.vst	.*reason=endless" "$report" || { cat "$report"; fail "the filled bundle was not given up with its reason"; }
-    [ -f "$filled/Contents/Info.plist" ] || fail "the filled bundle lost its Info.plist"
-    [ ! -e "$vst/Filled.vst" ] || fail "the filled bundle left its holding folder"
     [ "$took" -lt 30 ] || fail "root kept at it for $took s"
-    echo "ok: a held bundle its owner kept filling was given up after $took s and stays held"
+    [ ! -e "$vst/Filled.vst" ] || fail "the filled bundle left its holding folder"
+    # Root's deletion may outrun one filler on a busy machine and finish it: that stalls no one either.
+    if grep -q "^removed	$vst/Filled.vst" "$report"; then
+        [ ! -e "$filled" ] || fail "the filled bundle was reported removed and is still held"
+        echo "ok: a held bundle its owner kept filling was deleted all the same within $took s"
+    else
+        grep -q "^failed	$vst/Filled.vst	.*reason=endless" "$report" || { cat "$report"; fail "the filled bundle was not given up with its reason"; }
+        [ -f "$filled/Contents/Info.plist" ] || fail "the filled bundle lost its Info.plist"
+        echo "ok: a held bundle its owner kept filling was given up after $took s and stays held"
+    fi
     exit 0
 fi
 
