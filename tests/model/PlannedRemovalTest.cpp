@@ -72,4 +72,28 @@ TEST_P(PkexecStarts, OnePasswordAtMostAndOnlyForEveryonesBundles)
 
 INSTANTIATE_TEST_SUITE_P(PlannedRemoval, PkexecStarts, ::testing::ValuesIn(kStartsCases), ByTitle());
 
+TEST(PlannedRemoval, TheUsersOwnPartJoinsTheRemovalOfEveryonesPart)
+{
+    TempTree tree;
+    const PluginFolders folders = tree.makeFolders();
+    RemovalPlan plan;
+    plan.paths = {(tree / "everyone").string()};
+    plan.userPaths = {(tree / "own").string()};
+    const PathRemover remove = [](const std::vector<std::string>& paths, const RemovalWatch&) {
+        RemovalOutcome o = RemovalOutcome::allRemoved(paths);
+        o.heldAs = "held-everyone";
+        return o;
+    };
+    std::string joined = "(not asked)";
+    const OwnRemover removeOwn =
+        [&joined](const std::vector<std::string>& paths, const std::string& joins, const RemovalWatch&) {
+            joined = joins;
+            return RemovalOutcome::allRemoved(paths);
+        };
+    const RemovalOutcome outcome = removePlanned(plan, folders, remove, removeOwn);
+    EXPECT_EQ(joined, "held-everyone");
+    EXPECT_EQ(outcome.heldAs, "held-everyone");
+    EXPECT_EQ(outcome.paths.size(), 2U);
+}
+
 }  // namespace
