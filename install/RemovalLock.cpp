@@ -160,8 +160,11 @@ std::optional<RemovalLock> RemovalLock::take(const std::vector<Folder>& folders,
             return refuse(firstError, place);
         if (!hold(std::move(second), LOCK_EX, generated::kLockFallback))
             return std::nullopt;
-        // Made meanwhile by a removal that now holds it: the two would not keep apart.
-        if (::access(place.c_str(), F_OK) == 0) {
+        // Made meanwhile by a removal that now holds it: the two would not keep apart. One there that is
+        // not private (no removal can lock in it) is no reason to try again: every removal holds the
+        // second alone.
+        int madeError = 0;
+        if (openPrivateFolder(place, owner, false, madeError).valid()) {
             lock.held_.clear();
             return take(folders,
                         owner,

@@ -443,4 +443,23 @@ TEST_P(StarvedLock, RemovesAllTheSame)
 
 INSTANTIATE_TEST_SUITE_P(CallerSide, StarvedLock, ::testing::ValuesIn(kStarvedCases), ByTitle());
 
+// Root's lock folder there but not root's alone (made open to all, say): no removal can lock in it, so
+// each holds the second lock folder alone, as when the first cannot be made, rather than trying again
+// and again.
+TEST(CallerSide, ALockFolderThatIsNotRootsAloneIsSteppedAround)
+{
+    if (!isRoot())
+        GTEST_SKIP() << "mounting needs root";
+    ScriptTree t;
+    const std::vector<std::string> paths = makeBundles(t.f.vst, "B", 3);
+    const std::string command = "mount -t tmpfs -o mode=0755 rq-run /run && mount -t tmpfs rq-varlib /var/lib && "
+                                "mkdir -m 0777 " +
+                                std::string(generated::kLockFolder) + " && exec /bin/sh \"$@\"";
+    std::vector<std::string> args{"sh", t.script.string()};
+    args.insert(args.end(), paths.begin(), paths.end());
+    const ProgramResult r = runInPrivateMounts(command, args);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    expectAllRemoved(r.out, paths);
+}
+
 }  // namespace
