@@ -17,6 +17,9 @@ namespace {
 // link; the walk keeps its own stack, so a deep tree cannot exhaust the program's.
 class Walk {
 public:
+    Walk() = default;
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
     ~Walk() { closeAll(); }
 
     // Adds what the entry at path takes; false when part of it cannot be read.

@@ -28,7 +28,7 @@ std::optional<RegisteredComponent> componentOf(plist_t entry)
     const auto subtype = codeOf(entry, "subtype");
     const auto manufacturer = codeOf(entry, "manufacturer");
     const auto name = textOf(entry, "name");
-    const plist_t version = plist_dict_get_item(entry, "version");
+    plist_t version = plist_dict_get_item(entry, "version");
     if (!type || !subtype || !manufacturer || !name || !version || plist_get_node_type(version) != PLIST_UINT)
         return std::nullopt;
     uint64_t v = 0;
@@ -51,7 +51,7 @@ bool fieldMatches(std::uint32_t wanted, std::uint32_t actual) { return wanted ==
 std::vector<RegisteredComponent> componentsOf(const PlistDict& info)
 {
     std::vector<RegisteredComponent> components;
-    const plist_t list = static_cast<plist_t>(info.node("AudioComponents"));
+    plist_t list = static_cast<plist_t>(info.node("AudioComponents"));
     if (!list || plist_get_node_type(list) != PLIST_ARRAY)
         return components;
     const uint32_t n = plist_array_get_size(list);

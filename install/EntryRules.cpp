@@ -39,6 +39,7 @@ void EntryRules::decide(const std::vector<std::pair<std::size_t, std::string>>& 
 {
     if (!packageDatabase_.empty() && !entries.empty()) {
         std::vector<std::filesystem::path> paths;
+        paths.reserve(folders_.size());
         for (const EngineFolder& f : folders_)
             paths.emplace_back(f.path);
         const PackageOwners owners = PackageOwners::read(packageDatabase_, paths);

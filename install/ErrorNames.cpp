@@ -16,6 +16,12 @@ std::string errorName(int error)
     return name ? std::string(name) : "E" + std::to_string(error);
 }
 
+std::string errorDescription(int error)
+{
+    const char* description = ::strerrordesc_np(error);
+    return description ? std::string(description) : "Unknown error " + std::to_string(error);
+}
+
 int errorNumber(std::string_view name)
 {
     for (int error = 1; error < kErrorNumbers; ++error)

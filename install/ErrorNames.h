@@ -10,5 +10,7 @@ namespace rq {
 std::string errorName(int error);
 // The number of a name errorName gives; 0 for a name it does not know.
 int errorNumber(std::string_view name);
+// The system's words for an error, as strerror gives them, without the buffer it shares between threads.
+std::string errorDescription(int error);
 
 }  // namespace rq

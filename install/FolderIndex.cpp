@@ -69,6 +69,7 @@ struct Everything {
 
 FolderIndex::FolderIndex(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the entries are moved from, through the bindings
 FolderIndex::FolderIndex(std::filesystem::path folder, std::vector<std::pair<std::string, EntryFacts>> entries)
     : folder_(std::move(folder)), listed_(true)
 {

@@ -9,7 +9,10 @@ namespace rq {
 FolderNames::FolderNames(int at, const char* path, int flags)
 {
     const int fd = ::openat(at, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
-    if (fd >= 0 && !(dir_ = ::fdopendir(fd)))
+    if (fd < 0)
+        return;
+    dir_ = ::fdopendir(fd);
+    if (!dir_)
         ::close(fd);
 }
 

@@ -1,5 +1,7 @@
 #include "FolderTrust.h"
 
+#include "ErrorNames.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -185,7 +187,7 @@ FolderTrust checkFolderTrust(const std::filesystem::path& folder, uid_t owner)
 std::string trustWords(const std::string& problem, const std::string& at, long uid, int error)
 {
     const std::string user = std::to_string(uid);
-    const std::string system = error ? std::string(std::strerror(error)) : std::string("unknown error");
+    const std::string system = error ? errorDescription(error) : std::string("unknown error");
     if (problem == kTrustNotAbsolute)
         return at + " is not an absolute path";
     if (problem == kTrustRootUnreadable)

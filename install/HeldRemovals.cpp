@@ -52,7 +52,7 @@ std::string newRemovalId()
     std::tm utc{};
     ::gmtime_r(&now, &utc);
     char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S-", &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S-", &utc);  // NOLINT(cert-err33-c): 16 bytes always fit
     // The random letters of a staging folder's name, without its prefix.
     return stamp + randomName("").substr(0, 6);
 }

@@ -129,7 +129,7 @@ std::optional<std::string> readInfoPlistBytes(int folderFd, const std::string& e
 
 std::optional<BundleInfo> bundleInfoFrom(std::string_view data, ReadCost* cost)
 {
-    if (const auto quick = readTopLevelTexts(data, {"CFBundleName", "CFBundleVersion"})) {
+    if (auto quick = readTopLevelTexts(data, {"CFBundleName", "CFBundleVersion"})) {
         if (cost) {
             cost->bytes += data.size();
             cost->nodes += quick->nodes;

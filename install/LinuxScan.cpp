@@ -187,8 +187,12 @@ std::vector<std::optional<FoundBundle>> rescanBundles(const PluginFolders& folde
                 continue;
             const auto [at, fresh] = checked.try_emplace({&location, parent});
             Folder& f = at->second;
-            if (fresh && (f.location = openLocation(folders, location, refused)))
-                f.opened = openTrustedFolder(parent, f.location->scope == Scope::User ? ::geteuid() : folders.owner);
+            if (fresh) {
+                f.location = openLocation(folders, location, refused);
+                if (f.location)
+                    f.opened =
+                        openTrustedFolder(parent, f.location->scope == Scope::User ? ::geteuid() : folders.owner);
+            }
             const std::optional<Opened>& o = f.location;
             if (!o || !f.opened.trust.trusted)
                 break;

@@ -168,7 +168,7 @@ std::optional<long> versionNumber(const std::vector<Literal>* values)
 
 // Bytes in memory as the library's source.
 struct MemorySource {
-    const std::string* bytes;
+    const std::string* bytes = nullptr;
     std::size_t at = 0;
 
     static std::size_t read(void* buffer, std::size_t size, std::size_t count, void* stream)
@@ -192,6 +192,7 @@ public:
     }
     FileParse(const FileParse&) = delete;
     FileParse& operator=(const FileParse&) = delete;
+    ~FileParse() = default;
 
     void run(const std::string& bytes, const std::string& fileUri)
     {

@@ -3,6 +3,7 @@
 #include "PluginFolderPaths.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <pwd.h>
 #include <set>
@@ -48,8 +49,13 @@ PluginEnvironment PluginEnvironment::current()
     PluginEnvironment env;
     if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
         env.home = home;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') {
-        env.home = pw->pw_dir;
+    } else {
+        passwd entry{};
+        passwd* pw = nullptr;
+        std::array<char, 16384> text{};
+        if (::getpwuid_r(::getuid(), &entry, text.data(), text.size(), &pw) == 0 && pw && pw->pw_dir &&
+            pw->pw_dir[0] == '/')
+            env.home = pw->pw_dir;
     }
     for (const generated::FormatFolder& v : generated::kFolderVariables)
         if (const char* value = std::getenv(v.folder))

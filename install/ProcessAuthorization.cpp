@@ -1,5 +1,6 @@
 #include "ProcessAuthorization.h"
 
+#include "ErrorNames.h"
 #include "FolderTrust.h"
 #include "PluginFolderPaths.h"
 #include "ScriptProcess.h"
@@ -29,7 +30,7 @@ std::string unusableProgram(const char* what, const std::string& program, uid_t 
     if (::stat(program.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::string(what) + " " + program + " is missing.";
-        return std::string(what) + " " + program + " cannot be reached or read: " + std::strerror(errno) + ".";
+        return std::string(what) + " " + program + " cannot be reached or read: " + errorDescription(errno) + ".";
     }
     if (!S_ISREG(st.st_mode))
         return std::string(what) + " " + program + " is not a file.";
@@ -114,7 +115,7 @@ RemovalStart startOf(StartOutcome& outcome, bool throughPkexec, const std::strin
         return {Kind::Unavailable,
                 "The removal was stopped by signal " + std::to_string(outcome.code) + " before it started."};
     case StartOutcome::Kind::SpawnFailed:
-        return {Kind::Unavailable, program + " could not be started: " + std::strerror(outcome.code) + "."};
+        return {Kind::Unavailable, program + " could not be started: " + errorDescription(outcome.code) + "."};
     }
     return {Kind::Unavailable, {}};
 }

@@ -90,6 +90,7 @@ std::string RemovalLock::lockFolder(uid_t owner)
     return runtime.empty() ? std::string() : runtime + "/remove-quorvane";
 }
 
+// NOLINTNEXTLINE(misc-no-recursion): taken again only once the first lock folder can be opened
 std::optional<RemovalLock> RemovalLock::take(const std::vector<Folder>& folders, uid_t owner,
                                              std::chrono::milliseconds wait, Refusal& why)
 {
@@ -141,6 +142,7 @@ std::optional<RemovalLock> RemovalLock::take(const std::vector<Folder>& folders,
     }
 
     std::vector<std::string> keys;
+    keys.reserve(folders.size());
     for (const Folder& f : folders)
         keys.push_back(keyOf(f.st));
     std::sort(keys.begin(), keys.end());

@@ -42,6 +42,8 @@ public:
     // Where the locks of owner's removals live (empty: in each plug-in folder).
     static std::string lockFolder(uid_t owner);
 
+    RemovalLock(const RemovalLock&) = delete;
+    RemovalLock& operator=(const RemovalLock&) = delete;
     RemovalLock(RemovalLock&&) noexcept = default;
     RemovalLock& operator=(RemovalLock&&) noexcept = default;
     ~RemovalLock();

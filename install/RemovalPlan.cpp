@@ -86,8 +86,10 @@ RemovalPlan planRemoval(const std::vector<std::string>& names, const std::vector
         const EntryFacts* own = nullptr;
         if (listedAt(i)) {
             own = &listed[i]->facts;
-        } else if ((ownVst[i] = vst.firstWith(names[i]))) {
-            own = &vst.facts(*ownVst[i]);
+        } else {
+            ownVst[i] = vst.firstWith(names[i]);
+            if (ownVst[i])
+                own = &vst.facts(*ownVst[i]);
         }
         organisations[i] = own ? organisationOf(own->identifier) : std::nullopt;
         anyOrganisation = anyOrganisation || organisations[i];

@@ -269,6 +269,9 @@ bool Walk::keptHoldOnlyWhatIsKept()
 }
 
 // Deletes the deleted-last entries, in their order, and the folders kept for them, innermost first.
+// A folder among them goes through removeTree with nothing kept, which does not come back here: the
+// recursion is one level deep.
+// NOLINTNEXTLINE(misc-no-recursion): one level deep, as above
 Walk::Pass Walk::deleteKept()
 {
     for (std::size_t t = 0; t < last_.parts.size(); ++t) {
@@ -320,6 +323,7 @@ Walk::Pass Walk::deleteKept()
     return Pass::Done;
 }
 
+// NOLINTNEXTLINE(misc-no-recursion): one level deep, see deleteKept
 Walk::Pass Walk::walk()
 {
     {
@@ -488,6 +492,7 @@ Walk::Pass Walk::walk()
     return deleteKept();
 }
 
+// NOLINTNEXTLINE(misc-no-recursion): one level deep, see deleteKept
 TreeRemovalResult Walk::run()
 {
     struct stat top {};
@@ -542,6 +547,7 @@ bool lockedEntry(int dirfd, const std::string& name)
     return (!name.empty() && locked(dirfd, name.c_str(), 0)) || locked(dirfd, "", AT_EMPTY_PATH);
 }
 
+// NOLINTNEXTLINE(misc-no-recursion): one level deep, see deleteKept
 TreeRemovalResult removeTree(int dirfd, const std::string& name, const std::vector<std::string>& deletedLast,
                              const TreeRemovalBounds& bounds)
 {

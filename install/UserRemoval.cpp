@@ -1,5 +1,6 @@
 #include "UserRemoval.h"
 
+#include "ErrorNames.h"
 #include "FolderKinds.h"
 #include "FolderTrust.h"
 #include "LinuxScan.h"
@@ -33,13 +34,14 @@ RemovalOutcome removeAsUser(const std::vector<std::string>& paths, const PluginF
     return removeWithEngineAsUser(paths, userFolderArguments(folders), engine, log, watch);
 }
 
-RemovalOutcome removeWithEngineAsUser(const std::vector<std::string>& paths, const std::vector<std::string>& folderArgs,
-                                      const std::string& engine, const LogSink& log, const RemovalWatch& watch)
+RemovalOutcome removeWithEngineAsUser(const std::vector<std::string>& paths,
+                                      const std::vector<std::string>& folderArguments, const std::string& engine,
+                                      const LogSink& log, const RemovalWatch& watch)
 {
     if (paths.empty())
         return RemovalOutcome::notStarted(RemovalStart::Kind::NothingToDo);
     std::vector<std::string> argv{engine};
-    argv.insert(argv.end(), folderArgs.begin(), folderArgs.end());
+    argv.insert(argv.end(), folderArguments.begin(), folderArguments.end());
     argv.push_back("--paths-on-stdin");
     std::string input;
     for (const std::string& p : paths) {
@@ -49,7 +51,7 @@ RemovalOutcome removeWithEngineAsUser(const std::vector<std::string>& paths, con
     StartOutcome started = startAndAwaitAnnouncement(argv, generated::kScriptStartedLine, input, waiterOf(watch));
     if (started.kind != StartOutcome::Kind::Started) {
         const std::string problem = started.kind == StartOutcome::Kind::SpawnFailed
-                                        ? engine + " could not be started: " + std::strerror(started.code) + "."
+                                        ? engine + " could not be started: " + errorDescription(started.code) + "."
                                         : "The removal engine " + engine + " ended before it started removing.";
         log("Error: " + problem);
         return RemovalOutcome::notStarted(RemovalStart::Kind::Unavailable, problem);

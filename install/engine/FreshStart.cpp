@@ -37,7 +37,7 @@ rlim_t openFilesCeiling()
 {
     UniqueFd fd(::open("/proc/sys/fs/nr_open", O_RDONLY | O_CLOEXEC));
     const std::optional<std::string> text = fd.valid() ? readToEnd(fd.get(), 64) : std::nullopt;
-    const long long n = text ? std::atoll(text->c_str()) : 0;
+    const long long n = text ? std::strtoll(text->c_str(), nullptr, 10) : 0;
     return n > 0 ? static_cast<rlim_t>(n) : RLIM_INFINITY;
 }
 
@@ -75,10 +75,10 @@ void startAfresh()
                           SIGPROF,
                           SIGXCPU,
                           SIGXFSZ})
-        std::signal(sig, SIG_IGN);
+        std::signal(sig, SIG_IGN);  // NOLINT(cert-err33-c): fails only for a signal that does not exist
     sigset_t none;
     sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
     const itimerval stopped{};
     for (const int timer : {ITIMER_REAL, ITIMER_VIRTUAL, ITIMER_PROF})
         ::setitimer(timer, &stopped, nullptr);

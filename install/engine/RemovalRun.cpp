@@ -194,7 +194,7 @@ std::string RemovalRun::setAside(Folder& f, int from, const std::string& name, c
             ::unlinkat(folder, stuckName.c_str(), AT_REMOVEDIR);
             return reportedAs;
         }
-        const std::string where = f.spec.path + "/" + stuckName + "/" + name;
+        std::string where = f.spec.path + "/" + stuckName + "/" + name;
         const std::string record = recordLine(path, cause, where);
         UniqueFd file(::openat(stuck.get(), kStuckRecord, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file.valid() && ::write(file.get(), record.data(), record.size()) != static_cast<ssize_t>(record.size()))

@@ -135,6 +135,7 @@ int main(int argc, char** argv)
         held.deletedLast = settings.deletedLast;
         held.bounds = settings.bounds;
         std::vector<std::filesystem::path> folders;
+        folders.reserve(settings.folders.size());
         for (const rq::EngineFolder& f : settings.folders)
             folders.emplace_back(f.path);
         held.holdings = settings.holding.empty()
