@@ -48,7 +48,7 @@ QuitOnSignal::QuitOnSignal(QObject* parent) : QObject(parent)
 QuitOnSignal::~QuitOnSignal()
 {
     for (const int s : kSignals)
-        std::signal(s, SIG_DFL);
+        std::signal(s, SIG_DFL);  // NOLINT(cert-err33-c): fails only for a signal that does not exist
     if (notifier_) {
         const int readEnd = static_cast<int>(notifier_->socket());
         delete notifier_;

@@ -12,6 +12,7 @@ class QuitOnSignal : public QObject {
 public:
     explicit QuitOnSignal(QObject* parent = nullptr);
     ~QuitOnSignal() override;
+    Q_DISABLE_COPY_MOVE(QuitOnSignal)
 
 private:
     QSocketNotifier* notifier_ = nullptr;

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
         << "#include \"app/WindowIconPixels.h\"\n\nnamespace rq {\nnamespace {\n";
     QStringList entries;
     for (int i = 3; i < argc; ++i) {
-        const int size = std::atoi(argv[i]);
+        const int size = static_cast<int>(std::strtol(argv[i], nullptr, 10));
         const QImage image = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (image.size() != QSize(size, size)) {
             std::fprintf(stderr, "%s: cannot render %s at %d pixels\n", argv[0], argv[1], size);

@@ -588,7 +588,7 @@ int usageError(const ParsedCommand& parsed)
 int commandLineMain(int argc, char** argv, const std::function<CommandLineServices()>& services)
 {
     // A reader that goes away is told by the write that fails, never by a signal that ends the program.
-    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);  // NOLINT(cert-err33-c): fails only for a signal that does not exist
     QCoreApplication app(argc, argv);
     installTranslations(app);
     QCoreApplication::setApplicationName(QStringLiteral("remove-quorvane"));

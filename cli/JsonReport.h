@@ -21,7 +21,7 @@ void putText(QJsonObject& object, const QString& key, const std::string& bytes);
 void putCause(QJsonObject& object, const Cause& cause, bool earlier);
 
 QJsonObject product(const ProductEntry& product);
-QJsonArray products(const std::vector<ProductEntry>& products);
+QJsonArray products(const std::vector<ProductEntry>& entries);
 QJsonArray refusedFolders(const Catalog& catalog, const PluginFolders& folders);
 QJsonObject start(const RemovalStart& start);
 // product: the name of the product the path is of, when known.

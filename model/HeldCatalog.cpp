@@ -163,6 +163,7 @@ std::vector<HeldRemovalInfo> readHeldCatalog(const PluginFolders& folders, const
         for (HeldProductInfo& p : r.products) {
             if (sizes) {
                 std::vector<std::string> at;
+                at.reserve(p.bundles.size());
                 for (const HeldBundleInfo& b : p.bundles)
                     at.push_back(b.heldAt);
                 const std::vector<std::optional<std::uint64_t>> each = diskUsageEach(at, stop);

@@ -17,9 +17,10 @@ RemovalOutcome removePlanned(const RemovalPlan& plan, const PluginFolders& folde
     if (!plan.userPaths.empty() && over()) {
         // The user's own part is held as part of the same removal, to be taken back with it.
         // Before outcome is moved from: the user's part joins the id it is held under.
-        RemovalOutcome userPart = removeOwn ? removeOwn(plan.userPaths, outcome.heldAs, watch)
-                                            : RemovalOutcome::notStarted(RemovalStart::Kind::Unavailable,
-                                                                         "The user's own plug-ins cannot be removed here.");
+        RemovalOutcome userPart = removeOwn
+                                      ? removeOwn(plan.userPaths, outcome.heldAs, watch)
+                                      : RemovalOutcome::notStarted(RemovalStart::Kind::Unavailable,
+                                                                   "The user's own plug-ins cannot be removed here.");
         outcome = withUserPart(std::move(outcome), std::move(userPart), plan.userPaths);
     }
     if (over())

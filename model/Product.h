@@ -27,6 +27,7 @@ public:
     // bundleName: the exact bytes of its CFBundleName, when the name shown cannot carry them.
     Product(const QString& name, const QString& version, InstalledProducts* parent, std::string bundleName = {});
     ~Product() override;
+    Q_DISABLE_COPY_MOVE(Product)
 
     // Pointer handlers of the row. Nothing registers pointer tracking, so rows never call them.
     void mouseEntered();

@@ -98,9 +98,11 @@ void rewriteRecord(const std::filesystem::path& heldFolder, const std::string& i
         text += lineOf(b);
     const std::filesystem::path fresh = record.string() + ".new";
     UniqueFd fd(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (fd.valid() && ::write(fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-        ::fsync(fd.get()) == 0)
-        ::rename(fresh.c_str(), record.c_str());
+    const bool written = fd.valid() &&
+                         ::write(fd.get(), text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                         ::fsync(fd.get()) == 0;
+    if (!written || ::rename(fresh.c_str(), record.c_str()) != 0)
+        ::unlink(fresh.c_str());  // the record stays as it was
 }
 
 bool wanted(const std::set<std::string>& paths, const std::string& path) { return paths.empty() || paths.count(path); }

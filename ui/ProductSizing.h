@@ -18,6 +18,7 @@ class ProductSizing : public QObject {
 public:
     ProductSizing(InstalledProducts& products, ProductSizer sizer, QObject* parent = nullptr);
     ~ProductSizing() override;
+    Q_DISABLE_COPY_MOVE(ProductSizing)
 
     // Sizes the products that have none yet; a walk under way goes on, and this one follows it.
     void sizeUnsized();

@@ -47,9 +47,9 @@ Alert notice(const QString& message, const QString& informative)
 // is what the reason names), and the few plain words a summary gives.
 // The system's error, when there is one, follows the words unless they say it already.
 struct ReasonWords {
-    const char* reason;
-    const char* words;
-    const char* plain;
+    const char* reason = nullptr;
+    const char* words = nullptr;
+    const char* plain = nullptr;
     bool saysTheError = false;
 };
 

@@ -217,7 +217,7 @@ RemoveQuorvane::RemoveQuorvane(Window* window, MainViewServices services)
     tableView->setKeyboardNeighbours(selectAllButton, removeSelectedButton);
     addKeyboardActions(this);
     tableView->reloadData();
-    numSelectedChanged();
+    RemoveQuorvane::numSelectedChanged();
     showWhereItLooked();
 
     setParent(window->contentView());

@@ -63,6 +63,7 @@ class RemoveQuorvane : public QWidget, public WindowDelegate, public SelectionLi
 public:
     RemoveQuorvane(Window* window, MainViewServices services);
     ~RemoveQuorvane() override;
+    Q_DISABLE_COPY_MOVE(RemoveQuorvane)
 
     int getRequiredHeight() const;
     void selectAll();

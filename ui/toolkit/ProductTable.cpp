@@ -323,7 +323,7 @@ void ProductTable::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    qint64 target = row;
+    qint64 target = 0;
     switch (event->key()) {
     case Qt::Key_Up:
         target = row - 1;

@@ -39,6 +39,7 @@ class ProductTable : public QWidget {
 public:
     explicit ProductTable(QWidget* parent = nullptr);
     ~ProductTable() override;
+    Q_DISABLE_COPY_MOVE(ProductTable)
 
     void setDataSource(TableDataSource* source) { dataSource_ = source; }
     void setDelegate(TableDelegate* delegate) { delegate_ = delegate; }
