@@ -55,7 +55,7 @@ std::vector<std::string> writeBundles(const std::filesystem::path& folder, const
     std::filesystem::create_directories(folder);
     for (int i = 0; i < count; ++i) {
         char name[64];
-        std::snprintf(name, sizeof name, "%s%05d", prefix.c_str(), i);
+        std::snprintf(name, sizeof name, "%s%05d", prefix.c_str(), i);  // NOLINT(cert-err33-c): a short prefix fits
         const std::string version = "1.0." + std::to_string(i);
         const PlistFormat format = i % 3 == 0 ? PlistFormat::Binary : PlistFormat::Xml;
         const auto entry = folder / (std::string(name) + ".bundle");
@@ -74,7 +74,7 @@ std::vector<std::filesystem::path> writeLinuxBundles(const std::filesystem::path
     std::vector<std::filesystem::path> read;
     for (int i = 0; i < count; ++i) {
         char name[64];
-        std::snprintf(name, sizeof name, "%s%05d", prefix.c_str(), i);
+        std::snprintf(name, sizeof name, "%s%05d", prefix.c_str(), i);  // NOLINT(cert-err33-c): a short prefix fits
         const std::string version = "1.0." + std::to_string(i);
         switch (i % 6) {
         case 0:
@@ -126,7 +126,7 @@ std::size_t readAllBytes(const std::vector<std::filesystem::path>& files)
 
 void readBytesBaseline(benchmark::State& state, const std::vector<std::filesystem::path>& files)
 {
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(readAllBytes(files));
     state.counters["files"] = static_cast<double>(files.size());
 }

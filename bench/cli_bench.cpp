@@ -92,7 +92,7 @@ void listBesideReading(benchmark::State& state, bool linux)
             reader.push_back(l.folder.string());
     const std::vector<std::string> list = s.cli({"--list", "--json"});
     std::vector<double> mine, theirs, ratios;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const double floor = timedRun(reader);
         int status = -1;
         const double ours = timedRun(list, {}, &status);
@@ -139,7 +139,7 @@ void removeAllBesideEngine(benchmark::State& state, const char* base)
     engine.push_back("--paths-on-stdin");
     const std::vector<std::string> removeAll = s.cli({"--remove-all", "--yes"});
     std::vector<double> mine, theirs, ratios;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         make();
         int engineStatus = -1, ourStatus = -1;
         const double floor = timedRun(engine, list.string(), &engineStatus);

@@ -166,7 +166,7 @@ std::size_t readBytes(const std::vector<std::filesystem::path>& files)
 void BM_ModuleInfoBytesBaseline(benchmark::State& state)
 {
     const Folder& f = vst3Folder();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(readBytes(f.files));
     state.counters["files"] = static_cast<double>(f.files.size());
 }
@@ -175,7 +175,7 @@ void BM_ReadModuleInfo(benchmark::State& state)
 {
     const Folder& f = vst3Folder();
     const UniqueFd folder(::open(f.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::size_t makers = 0;
         for (const std::string& entry : f.entries) {
             const auto info = readVst3ModuleInfo(folder.get(), entry);
@@ -190,7 +190,7 @@ void BM_ReadModuleInfo(benchmark::State& state)
 void BM_Lv2BytesBaseline(benchmark::State& state)
 {
     const Folder& f = lv2Folder();
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(readBytes(f.files));
     state.counters["files"] = static_cast<double>(f.files.size());
 }
@@ -199,7 +199,7 @@ void BM_ReadLv2Bundles(benchmark::State& state)
 {
     const Folder& f = lv2Folder();
     const UniqueFd folder(::open(f.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         std::size_t makers = 0;
         for (const std::string& entry : f.entries) {
             const auto bundle = readLv2Bundle(folder.get(), entry);
@@ -262,7 +262,7 @@ const std::vector<std::filesystem::path> kSystemFolders = {"/usr/lib/vst3",
 void BM_DpkgBytesBaseline(benchmark::State& state)
 {
     const Database& db = database(static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(readBytes(db.lists));
     state.counters["MB"] = static_cast<double>(db.bytes) / 1e6;
 }
@@ -271,7 +271,7 @@ void BM_ReadPackageOwners(benchmark::State& state)
 {
     const Database& db = database(static_cast<int>(state.range(0)));
     std::size_t kept = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::size_t before = ::mallinfo2().uordblks;
         const PackageOwners owners = PackageOwners::read(db.admin, kSystemFolders);
         kept = ::mallinfo2().uordblks - before;
@@ -288,7 +288,7 @@ void BM_ReadPackageOwners(benchmark::State& state)
 void BM_ReadThisMachinesPackageOwners(benchmark::State& state)
 {
     std::size_t kept = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const std::size_t before = ::mallinfo2().uordblks;
         const PackageOwners owners = PackageOwners::read("/var/lib/dpkg", kSystemFolders);
         kept = ::mallinfo2().uordblks - before;

@@ -28,7 +28,7 @@ struct PlanFixture {
         writeBundles(folders.components, "Component", 2000);
         writeBundles(folders.components, "Product", 1000);  // the ticked ones are among them
         for (int i = 0; i < 100; ++i) {
-            const std::string& name = names[static_cast<std::size_t>(i * 10 + 3)];
+            const std::string& name = names[static_cast<std::size_t>(i) * 10 + 3];
             ticked.push_back(name);
             const std::filesystem::path entry = folders.vst / (name + ".bundle");
             listed.push_back({name, entry.string()});
@@ -57,7 +57,7 @@ void plan(benchmark::State& state, const Products& products)
 {
     auto& f = fixture();
     std::size_t reads = 0, paths = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const RemovalPlan plan = planRemoval(products, f.folders);
         reads = plan.plistReads;
         paths = plan.paths.size();

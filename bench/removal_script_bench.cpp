@@ -29,8 +29,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 using namespace rq;
 
 namespace {
@@ -105,7 +103,7 @@ void besideRmRf(benchmark::State& state, const char* base, int bundles)
         script.insert(script.end(), t.paths.begin(), t.paths.end());
     }
     std::vector<double> rmSeconds, scriptSeconds, ratios;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const double floor = t.timed(rm, many);
         const double ours = t.timed(script, many);
         if (floor <= 0 || ours <= 0) {
@@ -135,11 +133,12 @@ void BM_RemoveAllOfTenThousandProducts(benchmark::State& state)
     if (!writeRemovalScript(resourceFolder() / "removeProduct.sh.in", folders, removalEnginePath(), script, error))
         std::abort();
     std::vector<std::string> names;
+    names.reserve(kProducts);
     for (int i = 0; i < kProducts; ++i)
         names.push_back("Product " + std::to_string(i));
     UnprivilegedAuthorization backend;
     std::vector<double> planning, removing;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         for (const std::string& n : names) {
             writeBundle(folders.vst / (n + ".vst"), n, "1.0");
             writeBundle(folders.aax / (n + ".aaxplugin"), n, "1.0");
@@ -192,6 +191,7 @@ Timed timedWithPeak(const std::vector<std::string>& argv)
     for (int fd = 0; fd <= 2; ++fd)
         posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -241,7 +241,7 @@ void deepBesideRmRf(benchmark::State& state, const char* base, int levels)
     Tree t(base, 0);
     const std::string bundle = (t.folders.vst / "Deep.vst").string();
     std::vector<double> rmSeconds, engineSeconds, ratios, peaks;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         makeDeepBundle(bundle, levels);
         const Timed floor = timedWithPeak({"/bin/rm", "-rf", "--", bundle});
         makeDeepBundle(bundle, levels);

@@ -75,7 +75,7 @@ void BM_LinuxReadBytesBaseline(benchmark::State& state) { readBytesBaseline(stat
 void BM_ScanLinuxFolders(benchmark::State& state)
 {
     const auto& f = linuxFixture(sizeOf(state));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const LinuxScan scan = scanLinuxFolders(f.folders);
         if (static_cast<int>(scan.bundles.size()) != sizeOf(state))
             state.SkipWithError("not every bundle was found");
@@ -87,7 +87,7 @@ void BM_ReadBytesBaseline(benchmark::State& state) { readBytesBaseline(state, fi
 void BM_ScanReadingOneByOne(benchmark::State& state)
 {
     const auto& f = fixture(sizeOf(state));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         int named = 0;
         for (const auto& entry : listVisibleEntries(f.folders.vst)) {
             const auto info = readBundleInfo(entry);
@@ -137,7 +137,7 @@ void BM_ScanBundles(benchmark::State& state)
 {
     const auto& f = fixture(sizeOf(state));
     const auto threads = static_cast<unsigned>(state.range(1));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const auto found = scanBundles(f.folders.vst, ScanBudget{}, threads);
         if (static_cast<int>(found.bundles.size()) != sizeOf(state))
             state.SkipWithError("not every bundle was read");
@@ -148,7 +148,7 @@ void BM_ScanBundles(benchmark::State& state)
 void BM_PopulateProductDictionary(benchmark::State& state)
 {
     const auto& f = fixture(sizeOf(state));
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto table = std::make_unique<ProductTable>();
         auto products = std::make_unique<InstalledProducts>(table.get(), nullptr);
         const auto start = std::chrono::steady_clock::now();

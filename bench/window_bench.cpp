@@ -298,7 +298,7 @@ void BM_StartInProcess(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     foldersWith(n);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         auto shown = std::make_unique<Shown>(n);
@@ -315,7 +315,7 @@ void BM_TickAll(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     foldersWith(n);
     double tickMs = 0, repaintMs = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Shown shown(n);
         QElapsedTimer clock;
         clock.start();
@@ -338,7 +338,7 @@ void reloadAfterRemoving(benchmark::State& state, bool all)
 {
     const int n = static_cast<int>(state.range(0));
     foldersWith(n);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Shown shown(n);
         int i = 0;
         for (const QString& key : shown.view->products().allKeys())
@@ -406,12 +406,12 @@ int main(int argc, char** argv)
         return firstPaint(childArgc, argv, argc >= 3 ? argv[2] : "");
     }
     if (argc >= 4 && std::strcmp(argv[1], "--write-fixture") == 0) {
-        writeFixture(argv[2], std::atoi(argv[3]));
+        writeFixture(argv[2], static_cast<int>(std::strtol(argv[3], nullptr, 10)));
         return 0;
     }
     int starts = 5;
     if (argc >= 3 && std::strcmp(argv[1], "--starts") == 0) {
-        starts = std::atoi(argv[2]);
+        starts = static_cast<int>(std::strtol(argv[2], nullptr, 10));
         for (int i = 3; i < argc; ++i)
             argv[i - 2] = argv[i];
         argc -= 2;

@@ -49,6 +49,7 @@ QColor over(const QColor& top, const QColor& below)
 }
 
 // What is painted behind a widget: the first view up the tree that fills itself.
+// NOLINTNEXTLINE(misc-no-recursion): as deep as the window's few levels of widgets
 QColor behind(const QWidget* w)
 {
     for (const QWidget* p = w; p; p = p->parentWidget()) {

@@ -21,7 +21,7 @@ TEST(Demo, PrintsItsSandboxAtOnceIntoAPipeAndRemovesItWhenAskedToQuit)
     demo.start(QStringLiteral(RQ_DEMO_PROGRAM), {});
     ASSERT_TRUE(demo.waitForStarted());
     // Asked to quit with SIGTERM, as on logging out, also when a check fails: the demo removes its sandbox.
-    struct QuitDemo {
+    struct QuitDemo {  // NOLINT(cppcoreguidelines-special-member-functions): one, on this stack only
         QProcess& process;
         ~QuitDemo()
         {

@@ -83,8 +83,9 @@ TEST(Look, WindowWithOneRowTickedAndOneNot)
     ShownWindow f({"Echo Chamber",
                    "Tape Drift",
                    longName,
+                   // NOLINTNEXTLINE(misc-misleading-bidirectional): a name with U+202E, in UTF-8
                    "\xE2\x80\xAE"
-                   "esrever"});  // U+202E in UTF-8
+                   "esrever"});
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
     f.view->setFocus();
     const QImage before = f.window.grab().toImage();

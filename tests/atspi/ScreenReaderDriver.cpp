@@ -244,7 +244,7 @@ int main(int argc, char** argv)
     const bool keyboard = std::strcmp(argv[1], "--keyboard") == 0;
     if (keyboard && argc < 3)
         fail("usage: screen_reader_driver --keyboard PRODUCTS");
-    const int products = std::atoi(argv[keyboard ? 2 : 1]);
+    const int products = static_cast<int>(std::strtol(argv[keyboard ? 2 : 1], nullptr, 10));
     std::string failing = !keyboard && argc >= 3 ? argv[2] : "";
 
     TempTree tree;

@@ -35,7 +35,7 @@ CliResult Cli::run(const std::vector<std::string>& args, CliRun how) const
 
 std::filesystem::path Cli::vstBundle(const std::string& file, const std::string& name) const
 {
-    const std::filesystem::path entry = folders_.vst / file;
+    std::filesystem::path entry = folders_.vst / file;
     writeBundle(entry, name, "1.0");
     writeFile(entry / "Contents/binary", "data");
     return entry;

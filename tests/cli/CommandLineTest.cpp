@@ -127,14 +127,14 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, ExitStatus, ::testing::ValuesIn(kStatusCas
 std::set<std::string> pathsIn(const QJsonArray& bundles)
 {
     std::set<std::string> paths;
-    for (const QJsonValue& b : bundles)
+    for (const QJsonValue b : bundles)
         paths.insert(b.toObject().value("path").toString().toStdString());
     return paths;
 }
 
 QJsonObject productNamed(const QJsonObject& document, const char* name)
 {
-    for (const QJsonValue& p : document.value("products").toArray())
+    for (const QJsonValue p : document.value("products").toArray())
         if (p.toObject().value("name").toString() == QString::fromUtf8(name))
             return p.toObject();
     return {};
@@ -181,7 +181,7 @@ TEST(CommandLine, ListsEveryProductWithItsVersionFormatsScopeSizeBundlesAndWhatI
     EXPECT_EQ(pathsIn(tape.value("bundles").toArray()), std::set<std::string>(tapePaths.begin(), tapePaths.end()));
     EXPECT_EQ(static_cast<std::uint64_t>(tape.value("size").toInteger()), duBytes(tapePaths));
     std::uint64_t shares = 0;
-    for (const QJsonValue& b : tape.value("bundles").toArray()) {
+    for (const QJsonValue b : tape.value("bundles").toArray()) {
         const QJsonObject bundle = b.toObject();
         const std::string path = bundle.value("path").toString().toStdString();
         EXPECT_EQ(static_cast<std::uint64_t>(bundle.value("size").toInteger()), duBytes({path})) << path;
@@ -274,8 +274,9 @@ TEST(CommandLine, NamesAreShownAsTheWindowShowsThemAndMatchedByTheirExactBytes)
 {
     TempTree tree;
     Cli cli(tree);
+    // NOLINTNEXTLINE(misc-misleading-bidirectional): a newline and a right-to-left override
     const std::string turned = "Tape\nDrift \xE2\x80\xAE"
-                               "evil";     // a newline and a right-to-left override
+                               "evil";
     const std::string latin1 = "Caf\xE9";  // not UTF-8
     const auto turnedBundle = cli.vstBundle("Turned.vst", turned);
     const auto latinBundle = cli.vstBundle("Cafe.vst", latin1);
@@ -289,7 +290,7 @@ TEST(CommandLine, NamesAreShownAsTheWindowShowsThemAndMatchedByTheirExactBytes)
     const QJsonObject shown = productNamed(jsonOf(json.out), turned.c_str());
     EXPECT_EQ(shown.value("shownName").toString(), QString::fromUtf8("Tape\\u000ADrift \\u202Eevil"));
     bool latinListed = false;
-    for (const QJsonValue& p : jsonOf(json.out).value("products").toArray())
+    for (const QJsonValue p : jsonOf(json.out).value("products").toArray())
         latinListed = latinListed || p.toObject().value("nameBytes").toString() == "436166e9";
     EXPECT_TRUE(latinListed) << "a name that is not UTF-8 carries its bytes";
 

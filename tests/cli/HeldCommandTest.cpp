@@ -49,7 +49,7 @@ QJsonArray heldRemovals(const Cli& c)
 std::set<std::string> productNames(const QJsonObject& removal)
 {
     std::set<std::string> names;
-    for (const QJsonValue& p : removal.value("products").toArray())
+    for (const QJsonValue p : removal.value("products").toArray())
         names.insert(p.toObject().value("name").toString().toStdString());
     return names;
 }
@@ -80,8 +80,8 @@ TEST(HeldCommand, ARemovalIsListedWithItsProductsAndRestoredExactlyAsItWas)
     EXPECT_EQ(productNames(removal), (std::set<std::string>{"Echo Chamber", "Tape Drift"}));
     EXPECT_GT(removal.value("size").toInteger(), 0);
     std::set<std::string> scopes;
-    for (const QJsonValue& p : removal.value("products").toArray())
-        for (const QJsonValue& b : p.toObject().value("bundles").toArray())
+    for (const QJsonValue p : removal.value("products").toArray())
+        for (const QJsonValue b : p.toObject().value("bundles").toArray())
             scopes.insert(b.toObject().value("scope").toString().toStdString());
     EXPECT_EQ(scopes, (std::set<std::string>{"system", "user"})) << "everyone's and the user's own, joined";
 

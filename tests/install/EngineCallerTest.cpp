@@ -26,7 +26,6 @@ using namespace rq::test;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr uid_t kNobody = 65534;
 
 bool isRoot() { return ::geteuid() == 0; }
 
@@ -68,6 +67,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& input, int 
         ::dup2(out, 1);
         ::dup2(out, 2);
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -138,7 +138,7 @@ TEST_P(StalledReader, HoldsTheLockNoLongerThanTheFileWork)
         // Stopped before it ever reads, as a window stopped the moment the removal began.
         reader = ::fork();
         if (reader == 0) {
-            ::raise(SIGSTOP);
+            ::raise(SIGSTOP);  // NOLINT(cert-err33-c): a child of its own, stopping itself
             ::dup2(pipe[0], 0);
             ::execl("/bin/sh", "sh", "-c", "exec cat > /dev/null", static_cast<char*>(nullptr));
             ::_exit(127);

@@ -430,6 +430,7 @@ TEST(HeldRemoval, AKilledHoldOrRestoreLosesNoBundle)
             args.insert(args.end(), before.begin(), before.end());
             args.push_back("--paths-on-stdin");
             std::vector<char*> argv;
+            argv.reserve(args.size() + 1);
             for (std::string& a : args)
                 argv.push_back(a.data());
             argv.push_back(nullptr);

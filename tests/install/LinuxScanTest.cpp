@@ -37,6 +37,7 @@ std::ostream& operator<<(std::ostream& os, const Seen& s)
 std::vector<Seen> seenOf(const LinuxScan& scan, const std::filesystem::path& root)
 {
     std::vector<Seen> seen;
+    seen.reserve(scan.bundles.size());
     for (const FoundBundle& b : scan.bundles)
         seen.push_back({std::filesystem::path(b.path).lexically_relative(root).string(),
                         b.name,

@@ -16,7 +16,7 @@ namespace {
 
 // A Components bundle named name, with an identifier and manufacturer codes when given.
 void writeComponent(const std::filesystem::path& bundle, const std::string& name, const char* identifier,
-                    std::vector<const char*> manufacturers)
+                    const std::vector<const char*>& manufacturers)
 {
     plist_t root = plist_new_dict();
     plist_dict_set_item(root, "CFBundleName", plist_new_string(name.c_str()));

@@ -7,9 +7,9 @@
 #include "support/TempTree.h"
 
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -63,6 +63,7 @@ TEST(PrivilegedRemoval, StartsShellOnTheScriptWithEveryPathOnItsStandardInput)
     RecordingBackend backend;
     std::vector<std::string> logged;
     std::vector<std::string> paths;
+    paths.reserve(2000);
     for (int i = 0; i < 2000; ++i)
         paths.push_back("/Library/Audio/Plug-Ins/VST/Quorvane/P" + std::to_string(i) + ".vst");
     paths.push_back("/Library/Application Support/Avid/Audio/Plug-Ins/Quorvane/Ünï côdé.aaxplugin");

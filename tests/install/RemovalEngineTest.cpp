@@ -31,6 +31,7 @@ namespace {
 std::vector<PathOutcome::Kind> kindsOf(const RemovalOutcome& o)
 {
     std::vector<PathOutcome::Kind> kinds;
+    kinds.reserve(o.paths.size());
     for (const PathOutcome& p : o.paths)
         kinds.push_back(p.kind);
     return kinds;
@@ -198,6 +199,7 @@ os.read(0, 1)
         ::dup2(input[0], 0);
         ::close(input[1]);
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);

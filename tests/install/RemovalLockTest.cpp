@@ -4,6 +4,7 @@
 
 #include "install/RemovalLock.h"
 #include "support/CaseNames.h"
+#include "support/NoCopy.h"
 #include "support/ScriptTree.h"
 
 #include <cstdlib>
@@ -19,23 +20,23 @@ namespace {
 constexpr uid_t kNobody = 65534;
 
 // Sets XDG_RUNTIME_DIR for as long as it lives.
-struct RuntimeFolder {
+struct RuntimeFolder : NoCopy {  // NOLINT(cppcoreguidelines-special-member-functions): NoCopy deletes the copy
     std::optional<std::string> before;
     explicit RuntimeFolder(const char* value)
     {
         if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
             before = old;
         if (value)
-            ::setenv("XDG_RUNTIME_DIR", value, 1);
+            ::setenv("XDG_RUNTIME_DIR", value, 1);  // NOLINT(concurrency-mt-unsafe): the test has no other thread
         else
-            ::unsetenv("XDG_RUNTIME_DIR");
+            ::unsetenv("XDG_RUNTIME_DIR");  // NOLINT(concurrency-mt-unsafe): the test has no other thread
     }
     ~RuntimeFolder()
     {
         if (before)
-            ::setenv("XDG_RUNTIME_DIR", before->c_str(), 1);
+            ::setenv("XDG_RUNTIME_DIR", before->c_str(), 1);  // NOLINT(concurrency-mt-unsafe): as above
         else
-            ::unsetenv("XDG_RUNTIME_DIR");
+            ::unsetenv("XDG_RUNTIME_DIR");  // NOLINT(concurrency-mt-unsafe): as above
     }
 };
 

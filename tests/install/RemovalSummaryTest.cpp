@@ -83,6 +83,7 @@ TEST_P(WhatRemains, PlacesEachBundleByWhatIsListedAndOnDisk)
     const std::vector<Remaining> left =
         whatRemains(echoPlan(), outcome, [&](const std::string& p) { return c.onDisk.count(p) > 0; });
     std::vector<std::pair<Remaining::Place, std::string>> got;
+    got.reserve(left.size());
     for (const Remaining& r : left)
         got.emplace_back(r.place, r.path);
     EXPECT_EQ(got, c.expected);

@@ -25,7 +25,7 @@ constexpr uid_t kNobody = 65534;
 bool isRoot() { return ::geteuid() == 0; }
 
 // A bundle folder in a temporary tree, and a descriptor of the folder it is in.
-struct Bundle {
+struct Bundle {  // NOLINT(cppcoreguidelines-special-member-functions): its TempTree cannot be copied
     TempTree tree;
     std::filesystem::path path = tree / "Echo.vst";
     UniqueFd folder{::open(tree.root().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};

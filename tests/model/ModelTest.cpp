@@ -217,7 +217,7 @@ const CountCase kCountCases[] = {
      [](Collection& c) {
          for (const char* n : {"A", "B"})
              c.add(n)->makeSelected(1);
-         c.duringRemoval = [&c](const std::vector<Product*>& list) { list.front()->makeSelected(0); };
+         c.duringRemoval = [](const std::vector<Product*>& list) { list.front()->makeSelected(0); };
          c.removeTicked();
          EXPECT_EQ(c.products.getProductCount(), 1);
      },

@@ -245,6 +245,7 @@ TEST(Listing, OneLevelWithoutHiddenNames)
     writeFile(tree / "dir/.c", "");
     const auto entries = listVisibleEntries(tree / "dir");
     std::vector<std::string> names;
+    names.reserve(entries.size());
     for (const auto& e : entries)
         names.push_back(e.filename().string());
     std::sort(names.begin(), names.end());

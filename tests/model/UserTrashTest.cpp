@@ -20,7 +20,7 @@ using namespace rq::test;
 namespace {
 
 // The tree, its home folder's data folder as the desktop's (so its Trash is the tree's own).
-struct Trashing : LinuxTree {
+struct Trashing : LinuxTree {  // NOLINT(cppcoreguidelines-special-member-functions): its TempTree cannot be copied
     std::filesystem::path data = tree / "home/.local/share";
     std::filesystem::path held;
     std::string vst3 = at("home/.vst3/Quorvane/TapeDrift.vst3").string();
@@ -29,10 +29,10 @@ struct Trashing : LinuxTree {
     Trashing()
     {
         std::filesystem::create_directories(data);
-        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);  // NOLINT(concurrency-mt-unsafe): before any thread reads it
         held = userHeldFolder();
     }
-    ~Trashing() { ::unsetenv("XDG_DATA_HOME"); }
+    ~Trashing() { ::unsetenv("XDG_DATA_HOME"); }  // NOLINT(concurrency-mt-unsafe): once the test is over
 };
 
 std::vector<std::string> digestOf(const std::string& bundle)

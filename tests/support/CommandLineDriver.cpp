@@ -30,7 +30,7 @@ int main(int argc, char** argv)
     args.insert(args.end(), argv + 3, argv + argc);
     args.push_back(nullptr);
     const std::string data = root + "/home/.local/share";
-    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);  // NOLINT(concurrency-mt-unsafe): before any thread starts
     return rq::commandLineMain(static_cast<int>(args.size() - 1), args.data(), [&] {
         rq::CommandLineServices s;
         s.folders = rq::PluginFolders::under(root);

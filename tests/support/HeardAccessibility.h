@@ -11,7 +11,7 @@ namespace rq::test {
 
 // Turns accessibility on, as a screen reader does, and records the events the application sends to
 // it while the object lives. One at a time: the update handler Qt calls is a plain function.
-class HeardAccessibility : NoCopy {
+class HeardAccessibility : NoCopy {  // NOLINT(cppcoreguidelines-special-member-functions): NoCopy deletes the copy
 public:
     HeardAccessibility();
     ~HeardAccessibility();

@@ -33,6 +33,7 @@ MainViewServices viewServices(const PluginFolders& folders, PathRemover remove, 
 std::vector<std::string> productNames(int count)
 {
     std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         names.push_back("Product " + std::to_string(100 + i));
     return names;

@@ -7,6 +7,7 @@ struct NoCopy {
     NoCopy() = default;
     NoCopy(const NoCopy&) = delete;
     NoCopy& operator=(const NoCopy&) = delete;
+    ~NoCopy() = default;
 };
 
 }  // namespace rq::test

@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace rq::test {
 
 ProgramResult runProgram(const std::vector<std::string>& argv, const std::vector<std::string>* env,

@@ -38,7 +38,7 @@ TempTree::~TempTree()
 
 PluginFolders TempTree::makeFolders() const
 {
-    const PluginFolders folders = PluginFolders::under(root_);
+    PluginFolders folders = PluginFolders::under(root_);
     for (const auto& f : {folders.vst, folders.aax, folders.components})
         std::filesystem::create_directories(f);
     return folders;

@@ -12,7 +12,7 @@
 namespace rq::test {
 
 // A temporary folder, removed with everything below it when the object goes.
-class TempTree : NoCopy {
+class TempTree : NoCopy {  // NOLINT(cppcoreguidelines-special-member-functions): NoCopy deletes the copy
 public:
     TempTree();
     // Below base instead of the system's temporary folder (say, a tmpfs such as /dev/shm).

@@ -23,7 +23,7 @@ std::vector<std::string> numberedNames(int count)
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
         char name[32];
-        std::snprintf(name, sizeof name, "Product %05d", i);
+        std::snprintf(name, sizeof name, "Product %05d", i);  // NOLINT(cert-err33-c): "Product 99999" fits
         names.emplace_back(name);
     }
     return names;

@@ -362,7 +362,7 @@ TEST(MainView, RemovalThatDidNotStartShowsTheProductsAgain)
 }
 
 // The real alert, answered by keys and clicks as a person would.
-void answerNextAlert(std::function<void(AlertDialog*)> answer)
+void answerNextAlert(const std::function<void(AlertDialog*)>& answer)
 {
     QTimer::singleShot(0, [answer] {
         auto* box = qobject_cast<AlertDialog*>(QApplication::activeModalWidget());

@@ -104,6 +104,7 @@ TEST(RemovalProgress, TheBarAndTheCountFollowEachPathWithItsProduct)
 
 TEST(RemovalProgress, WritesOutTheControlsOfAProductsName)
 {
+    // NOLINTNEXTLINE(misc-misleading-bidirectional): a name with a right-to-left override
     WatchedRemoval f({"\xE2\x80\xAE"
                       "ohcE"});
     QString shown;
@@ -144,6 +145,7 @@ struct ShowCounter : QObject {
     int shown = 0;
     explicit ShowCounter(QString n) : name(std::move(n)) { qApp->installEventFilter(this); }
     ~ShowCounter() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(ShowCounter)
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         shown += event->type() == QEvent::Show && watched->objectName() == name ? 1 : 0;

@@ -38,8 +38,10 @@ const TextCase kCases[] = {
      QString::fromStdString(kComponents + "Echo.component"),
      "Audio Unit"},
     {"A right-to-left override in the name and the path",
+     // NOLINTNEXTLINE(misc-misleading-bidirectional): the override is the case
      "\xE2\x80\xAE"
      "ohcE",
+     // NOLINTNEXTLINE(misc-misleading-bidirectional): the override is the case
      kComponents + "\xE2\x80\xAE"
                    "tnenopmoc.ohcE",
      "\\u202EohcE",

@@ -123,6 +123,7 @@ TEST(ScreenReader, OrderFollowsRemovalsAndTicksShow)
 TEST(ScreenReader, ALongListReportsItsTrueCountAndEveryPositionWithoutMakingItsRows)
 {
     std::vector<std::string> names;
+    names.reserve(671);
     for (int i = 0; i < 671; ++i)
         names.push_back("P" + std::to_string(1000 + i));
     MainViewFixture f(names);
@@ -264,6 +265,7 @@ TEST(ScreenReader, HearsTicksCountsAndRowsThatComeAndGo)
 
 // Every control a reader can meet has a name: in the window (the list, its items and the scroll bar
 // too) and in the confirmation with its details shown.
+// NOLINTNEXTLINE(misc-no-recursion): as deep as the window's accessible tree
 void expectNamedControls(QAccessibleInterface* node, QStringList& unnamed, int depth = 0)
 {
     static const QSet<QAccessible::Role> controls{QAccessible::Button,
@@ -315,6 +317,7 @@ TEST(ScreenReader, EveryControlHasAName)
 // Whatever a reader asks, whenever it asks, reaches only what exists: no part of the tree answers for
 // a child before its first or past its last, also right after the list has shrunk and its scroll
 // bar has gone (a reader's count is then out of date).
+// NOLINTNEXTLINE(misc-no-recursion): as deep as the window's accessible tree
 void expectNothingPastTheEnds(QAccessibleInterface* node, int depth = 0)
 {
     ASSERT_LT(depth, 20);

@@ -127,8 +127,9 @@ TEST(TextViewElides, AShortNameIsWhole)
 
 TEST(TextViewElides, RowsWriteOutTheControlsOfTheirNames)
 {
+    // NOLINTNEXTLINE(misc-misleading-bidirectional): U+202E in UTF-8, as a plist stores it
     MainViewFixture f({"\xE2\x80\xAE"
-                       "esrever"});  // U+202E in UTF-8, as a plist stores it
+                       "esrever"});
     auto* name = f.row(0)->findChild<TextView*>("nameText");
     ASSERT_TRUE(name);
     EXPECT_EQ(name->string(), QString::fromUtf16(u"\u202Eesrever"));

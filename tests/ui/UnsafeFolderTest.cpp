@@ -76,7 +76,7 @@ const UnsafeCase kCases[] = {
     {"A fault where a link leads gets no command to give that place away",
      false,
      [](const PluginFolders& f) {
-         const auto elsewhere = f.vst.parent_path() / "shared";
+         auto elsewhere = f.vst.parent_path() / "shared";
          std::filesystem::create_directories(elsewhere / "Quorvane");
          std::filesystem::rename(f.vst / "Echo.vst", elsewhere / "Quorvane/Echo.vst");
          std::filesystem::remove(f.vst);
