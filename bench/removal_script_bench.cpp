@@ -284,7 +284,7 @@ void heldBesideRmRf(benchmark::State& state, const char* base, HeldStep step)
     std::vector<std::string> rm{"/bin/rm", "-rf", "--"};
     rm.insert(rm.end(), t.paths.begin(), t.paths.end());
     const std::filesystem::path none = t.scratch / "none";
-    std::ofstream{none};
+    std::ofstream{none};  // NOLINT(bugprone-unused-raii): made empty, and closed at once
     const auto run = [&](const std::vector<std::string>& options, const std::filesystem::path& input) {
         std::vector<std::string> argv{"/bin/sh", script.string()};
         argv.insert(argv.end(), options.begin(), options.end());
@@ -301,7 +301,7 @@ void heldBesideRmRf(benchmark::State& state, const char* base, HeldStep step)
         return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
     };
     std::vector<double> rmSeconds, ourSeconds, ratios;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const double floor = t.timed(rm, false);
         t.make();
         std::vector<std::string> options;
@@ -360,7 +360,7 @@ void BM_SizesOfAThousandProducts(benchmark::State& state)
     const ProductSizer sizer = sizerOn(folders);
     const std::atomic<bool> stop{false};
     std::vector<double> duSeconds, ourSeconds, ratios;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         const test::ProgramResult r = test::runProgram(du);
         const double floor = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -114,7 +114,7 @@ void BM_ReadNameAndVersion(benchmark::State& state)
         lists.push_back(data.value_or(std::string()));
     }
     useQuickReaders(reader == WithQuickReaders);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         int named = 0;
         for (const std::string& data : lists) {
             const std::optional<BundleInfo> info = bundleInfoFrom(data);

@@ -41,6 +41,7 @@ public:
     StagingFolder() = default;
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
+    ~StagingFolder() = default;
 
     // Makes it in folder (of status st) if it is not there yet: false, with error() set, when it
     // cannot be made; a failure is not tried again.

@@ -21,6 +21,7 @@ public:
 
     explicit HeldReading(Reader reader, QObject* parent = nullptr);
     ~HeldReading() override;
+    Q_DISABLE_COPY_MOVE(HeldReading)
 
     // Reads them afresh; a read under way goes on, and this one follows it.
     void read();

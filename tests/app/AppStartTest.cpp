@@ -247,6 +247,7 @@ TEST(Demo, RemovesTheTickedSampleBundlesToTheTrashAndUndoPutsThemBack)
         << alerts->asked[2].informativeText.toStdString();
     // Exactly as they were, in every byte, mode, owner, time and attribute, and listed again as they were.
     std::vector<std::string> folders;
+    folders.reserve(gone.size());
     for (const auto& g : gone)
         folders.push_back(std::filesystem::relative(g.parent_path(), sandbox.root).string());
     EXPECT_EQ(withoutTimesOf(treeDigest(sandbox.root, {"held"}), folders), withoutTimesOf(before, folders));

@@ -218,7 +218,7 @@ TEST(Look, TheHeldControlAndTheListOfEarlierRemovalsAreDark)
     MainViewFixture f({"Echo"}, false, [&](const PluginFolders& folders) {
         data = folders.vst.parent_path().parent_path().parent_path().parent_path() / "data";
         std::filesystem::create_directories(data);
-        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);  // NOLINT(concurrency-mt-unsafe): before the window reads it
         const std::filesystem::path own = folders.locations.front().folder / "Quorvane/Tape Drift.vst3";
         writeFile(own / "Contents/Resources/moduleinfo.json", R"({"Name": "Tape Drift"})");
         writeFile(own / "Contents/x86_64-linux/Tape Drift.so", std::string(40000, 'x'));
@@ -240,7 +240,7 @@ TEST(Look, TheHeldControlAndTheListOfEarlierRemovalsAreDark)
     saveArtifact(dialog, "held-removals.png");
     EXPECT_LT(meanGrey(dialog), 70) << "a dark dialog";
     list->close();
-    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_DATA_HOME");  // NOLINT(concurrency-mt-unsafe): the removals were read: their list is shown
 }
 
 // A tick box's title is drawn where it has room and shows something; a blank one, or one with no

@@ -271,7 +271,7 @@ TEST(HeldRemoval, AFullDiskLosesNothingWhenHoldingOrPuttingBack)
     const std::filesystem::path small = base / "small";
     std::filesystem::create_directories(small);
     ASSERT_EQ(::mount("rq-full", small.c_str(), "tmpfs", 0, "size=2m,mode=0755"), 0);
-    struct Unmount {
+    struct Unmount {  // NOLINT(cppcoreguidelines-special-member-functions): one, on this stack only
         std::filesystem::path at;
         ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
     } unmount{small};

@@ -16,7 +16,7 @@ namespace rq::test {
 inline bool isRoot() { return ::geteuid() == 0; }
 
 // Files made immutable, which go back to mutable when the object goes (before their tree does).
-class ImmutableFiles : NoCopy {
+class ImmutableFiles : NoCopy {  // NOLINT(cppcoreguidelines-special-member-functions): NoCopy deletes the copy
 public:
     ImmutableFiles() = default;
     ~ImmutableFiles()

@@ -68,7 +68,7 @@ int okOnly(const Alert& alert)
 
 // A machine's tree (LinuxTree) with the maker's VST bundles besides, a removal script made for it that
 // holds what it removes, the desktop's Trash inside it, and the main window on it.
-struct HeldWindow {
+struct HeldWindow {  // NOLINT(cppcoreguidelines-special-member-functions): its TempTree cannot be copied
     LinuxTree t;
     std::filesystem::path data = t.at("home/.local/share");
     std::filesystem::path userHeld = data / "remove-quorvane/held";
@@ -83,7 +83,7 @@ struct HeldWindow {
     HeldWindow()
     {
         std::filesystem::create_directories(data);
-        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);  // NOLINT(concurrency-mt-unsafe): before the window reads it
         std::string error;
         if (!writeRemovalScript(
                 resourceFolder() / "removeProduct.sh.in", t.folders, removalEnginePath(), script, error, true))
@@ -96,7 +96,7 @@ struct HeldWindow {
     ~HeldWindow()
     {
         window.reset();
-        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("XDG_DATA_HOME");  // NOLINT(concurrency-mt-unsafe): the window and its reading are gone
     }
 
     void open()
