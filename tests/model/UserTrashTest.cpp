@@ -128,7 +128,7 @@ TEST(UserTrash, WhatCannotBeNotedComesBackFromTheTrashAtOnce)
     const std::filesystem::path notes = t.tree / "notes";
     std::filesystem::create_directories(notes);
     ASSERT_EQ(::mount("rq-full", notes.c_str(), "tmpfs", 0, "size=64k,mode=0700"), 0);
-    struct Unmount {
+    struct Unmount {  // NOLINT(cppcoreguidelines-special-member-functions): one, on this stack only
         std::filesystem::path at;
         ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
     } unmount{notes};
