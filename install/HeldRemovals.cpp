@@ -136,11 +136,14 @@ std::vector<HeldRemoval> readHeldRemovals(const std::vector<std::filesystem::pat
 }
 
 std::filesystem::path holdingFolderFor(const std::filesystem::path& real, const std::filesystem::path& fixedHolding,
-                                       const MountTable& mounts)
+                                       const MountTable& mounts, const std::vector<std::string>& pluginFolders)
 {
     const std::string mount = mountOf(real.string(), mounts);
     if (mountOf(fixedHolding.string(), mounts) == mount)
         return fixedHolding;
+    for (const std::string& folder : pluginFolders)
+        if (within(mount, folder))
+            return {};
     return std::filesystem::path(mount) / ".remove-quorvane-held";
 }
 
@@ -152,12 +155,18 @@ std::vector<std::filesystem::path> holdingFolders(const std::vector<std::filesys
     const std::optional<MountTable> mounts = MountTable::read(error);
     if (!mounts)
         return holdings;
+    std::vector<std::filesystem::path> real;
+    std::vector<std::string> pluginFolders;
     for (const std::filesystem::path& folder : folders) {
         const FolderTrust trust = checkFolderTrust(folder, owner);
         if (!trust.trusted)
             continue;
-        const std::filesystem::path holding = holdingFolderFor(trust.real, fixedHolding, *mounts);
-        if (std::find(holdings.begin(), holdings.end(), holding) == holdings.end())
+        real.push_back(trust.real);
+        pluginFolders.push_back(trust.real.string());
+    }
+    for (const std::filesystem::path& folder : real) {
+        const std::filesystem::path holding = holdingFolderFor(folder, fixedHolding, *mounts, pluginFolders);
+        if (!holding.empty() && std::find(holdings.begin(), holdings.end(), holding) == holdings.end())
             holdings.push_back(holding);
     }
     return holdings;

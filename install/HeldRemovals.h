@@ -51,9 +51,11 @@ struct HeldRemoval {
 std::vector<HeldRemoval> readHeldRemovals(const std::vector<std::filesystem::path>& holdingFolders);
 
 // The holding folder for bundles of the plug-in folder at real (a real path): the fixed one when it is
-// on the same mount, else a hidden folder at the top of the plug-in folder's own mount.
+// on the same mount, else a hidden folder at the top of the plug-in folder's own mount. None (empty)
+// when that top is at or inside one of pluginFolders (real paths): a host scanning them would find
+// what is held there.
 std::filesystem::path holdingFolderFor(const std::filesystem::path& real, const std::filesystem::path& fixedHolding,
-                                       const MountTable& mounts);
+                                       const MountTable& mounts, const std::vector<std::string>& pluginFolders);
 
 // Every holding folder the plug-in folders' bundles may be held in: the fixed one, and the top of each
 // other mount a folder lies on (folders whose way is not safe for owner are passed over).

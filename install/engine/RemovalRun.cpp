@@ -152,14 +152,20 @@ void RemovalRun::open(const std::vector<std::string>& paths)
         return;
     }
     std::vector<EngineFolder> real;
+    std::vector<std::string> pluginFolders;
     for (const auto& f : folders_) {
-        if (f->opened.trust.trusted) {
-            f->mounted = mounts->entriesWithMounts(f->opened.trust.real.string());
-            f->holdingRoot = !settings_.holding.empty()
-                                 ? settings_.holding.string()
-                                 : holdingFolderFor(f->opened.trust.real, generated::kHoldingFolder, *mounts).string();
-        }
+        if (f->opened.trust.trusted)
+            pluginFolders.push_back(f->opened.trust.real.string());
         real.push_back({f->spec.kind, f->opened.trust.trusted ? f->opened.trust.real.string() : f->spec.path});
+    }
+    for (const auto& f : folders_) {
+        if (!f->opened.trust.trusted)
+            continue;
+        f->mounted = mounts->entriesWithMounts(f->opened.trust.real.string());
+        f->holdingRoot =
+            !settings_.holding.empty()
+                ? settings_.holding.string()
+                : holdingFolderFor(f->opened.trust.real, generated::kHoldingFolder, *mounts, pluginFolders).string();
     }
     // The shared folders' entries are decided for before anything is touched: a component's
     // product may be among the paths.
@@ -428,6 +434,10 @@ RemovalRun::Holding* RemovalRun::holdingFor(Folder& f)
 
 bool RemovalRun::holdBundle(std::size_t index, Folder& f, const std::string& name)
 {
+    // No folder on its file system lies outside the plug-in folders: it goes as a bundle that cannot
+    // be moved in one step goes, and the report says it was not held.
+    if (f.holdingRoot.empty())
+        return false;
     Holding* h = holdingFor(f);
     if (!h->folder.valid()) {
         // Not deleted instead: a removal is one that can be undone (a full disk included).

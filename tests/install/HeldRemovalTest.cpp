@@ -5,6 +5,7 @@
 #include "app/demo/LinuxBundleWriter.h"
 #include "app/demo/ScriptTemplate.h"
 #include "install/HeldRemovals.h"
+#include "install/MountTable.h"
 #include "install/ResourceFolder.h"
 #include "install/StagingFolders.h"
 #include "support/AsRoot.h"
@@ -469,5 +470,46 @@ TEST(HeldRemoval, AKilledHoldOrRestoreLosesNoBundle)
         EXPECT_TRUE(std::filesystem::exists(p)) << p;
     EXPECT_TRUE(t.heldNow().empty());
 }
+
+// Where a plug-in folder's bundles are held, from the mounts: never inside a plug-in folder, where a
+// host scanning it would find them.
+struct HoldingCase {
+    const char* title;
+    std::vector<std::string> mounts;
+    const char* folder;
+    const char* holding;  // empty: none
+};
+
+const HoldingCase kHoldingCases[] = {
+    {"A folder on the fixed holding folder's file system is held there",
+     {"/"},
+     "/usr/lib/vst3/Quorvane",
+     "/var/lib/remove-quorvane-held"},
+    {"A folder on a mount of its own is held at that mount's top",
+     {"/", "/opt"},
+     "/opt/lib/vst3/Quorvane",
+     "/opt/.remove-quorvane-held"},
+    {"A plug-in folder that is itself a mount's top has none", {"/", "/usr/lib/vst3"}, "/usr/lib/vst3/Quorvane", ""},
+    {"The maker's folder mounted inside a plug-in folder has none",
+     {"/", "/usr/lib/vst3/Quorvane"},
+     "/usr/lib/vst3/Quorvane",
+     ""},
+    {"A mount whose name only begins as a plug-in folder's is a mount like any other",
+     {"/", "/usr/lib/vst3-extra"},
+     "/usr/lib/vst3-extra/Quorvane",
+     "/usr/lib/vst3-extra/.remove-quorvane-held"},
+};
+
+class HoldingPlace : public ::testing::TestWithParam<HoldingCase> {};
+
+TEST_P(HoldingPlace, IsOutsideEveryPluginFolder)
+{
+    const HoldingCase& c = GetParam();
+    const std::vector<std::string> pluginFolders{"/usr/lib/vst3", "/usr/lib/vst3/Quorvane", c.folder};
+    EXPECT_EQ(holdingFolderFor(c.folder, "/var/lib/remove-quorvane-held", MountTable(c.mounts), pluginFolders),
+              std::filesystem::path(c.holding));
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldRemoval, HoldingPlace, ::testing::ValuesIn(kHoldingCases), ByTitle());
 
 }  // namespace
