@@ -4,7 +4,7 @@ set(RQ_VST_FOLDER "/Library/Audio/Plug-Ins/VST/Quorvane")
 set(RQ_AAX_FOLDER "/Library/Application Support/Avid/Audio/Plug-Ins/Quorvane")
 set(RQ_COMPONENTS_FOLDER "/Library/Audio/Plug-Ins/Components")
 
-# The Linux plug-in folders for everyone, as each format's own specification names them, FORMAT:PATH.
+# The Linux plug-in folders for everyone, as each format's own documentation names them, FORMAT:PATH.
 # The root engine works in these (and in the maker's folder directly inside each) and nowhere else.
 set(RQ_SYSTEM_FOLDERS
   "VST3:/usr/lib/vst3" "VST3:/usr/local/lib/vst3"

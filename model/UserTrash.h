@@ -12,7 +12,7 @@
 namespace rq {
 
 // The user's own bundles are held as the desktop holds what its user deletes: in the Trash, laid out
-// as the freedesktop Trash specification says (QFile::moveToTrash), where a file manager can put them
+// as freedesktop.org's Trash standard says (QFile::moveToTrash), where a file manager can put them
 // back too, each moved in one step. The program notes, in a folder of the user's own, which removal
 // each belongs to: one file a removal, named by its id, a line a bundle, written once it has moved.
 
