@@ -1,5 +1,6 @@
 #include "HeldRun.h"
 
+#include "AtOnce.h"
 #include "install/ErrorNames.h"
 #include "install/FdReading.h"
 #include "install/FolderTrust.h"
@@ -53,33 +54,6 @@ bool rewriteRecord(int folder, const std::vector<HeldBundle>& still)
     return written && ::renameat(folder, fresh.c_str(), folder, kHeldRecord) == 0;
 }
 
-// Calls work(i) for each i below n, on up to four threads at a time (one where few descriptors may
-// be opened: each takes a few a level of the bundle it deletes).
-void forEachAtOnce(std::size_t n, const std::function<void(std::size_t)>& work)
-{
-    unsigned workers = std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
-    workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(1, n / 16)));
-    rlimit files{};
-    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 256)
-        workers = 1;
-    std::atomic<std::size_t> next{0};
-    const auto each = [&] {
-        for (std::size_t i = next++; i < n; i = next++)
-            work(i);
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned w = 1; w < workers; ++w) {
-        try {
-            helpers.emplace_back(each);
-        } catch (const std::system_error&) {
-            break;  // fewer at a time, then
-        }
-    }
-    each();
-    for (std::thread& t : helpers)
-        t.join();
-}
-
 }  // namespace
 
 HeldRun::HeldRun(Settings settings, ReportOut& out) : settings_(std::move(settings)), out_(out) {}
@@ -97,14 +71,14 @@ int HeldRun::run(const std::vector<std::string>& paths)
 
     // The folders bundles go back to, each opened as a removal opens it, and locked as a removal is.
     struct Folder {
-        EngineFolder spec;
+        EngineFolder given;
         OpenedFolder opened;
         struct stat st {};
     };
     std::vector<Folder> folders;
     std::vector<RemovalLock::Folder> locked;
-    for (const EngineFolder& spec : settings_.folders) {
-        Folder f{spec, openTrustedFolder(spec.path, settings_.owner), {}};
+    for (const EngineFolder& given : settings_.folders) {
+        Folder f{given, openTrustedFolder(given.path, settings_.owner), {}};
         if (f.opened.trust.trusted && ::fstat(f.opened.folder.get(), &f.st) == 0)
             locked.push_back({f.st, f.opened.folder.get()});
         folders.push_back(std::move(f));
@@ -163,7 +137,7 @@ int HeldRun::run(const std::vector<std::string>& paths)
             const std::string name = path.filename().string();
             const Folder* f = nullptr;
             for (const Folder& candidate : folders)
-                if (candidate.spec.path == parent)
+                if (candidate.given.path == parent)
                     f = &candidate;
             still.push_back(b);  // until it has gone back
             if (!f || name.empty() || name == "." || name == ".." || isRemovalsOwnName(name)) {
@@ -195,7 +169,7 @@ int HeldRun::run(const std::vector<std::string>& paths)
         // Deleting is the file system's work: a few bundles at a time keep more of it going at once.
         std::mutex goneMutex;
         std::set<std::string> gone;
-        forEachAtOnce(deleting.size(), [&](std::size_t i) {
+        forEachAtOnce(deleting.size(), 0, [&](std::size_t i) {
             const HeldBundle& b = deleting[i];
             TreeRemovalResult r;
             try {

@@ -1,5 +1,6 @@
 #include "RemovalRun.h"
 
+#include "AtOnce.h"
 #include "PluginFolderPaths.h"
 #include "install/ErrorNames.h"
 #include "install/FdReading.h"
@@ -104,7 +105,7 @@ void RemovalRun::failUnsettled(const Cause& cause)
 RemovalRun::Folder* RemovalRun::folderOf(const std::string& parent, std::size_t* at)
 {
     for (std::size_t i = 0; i < folders_.size(); ++i) {
-        if (folders_[i]->spec.path == parent) {
+        if (folders_[i]->given.path == parent) {
             if (at)
                 *at = i;
             return folders_[i].get();
@@ -116,17 +117,17 @@ RemovalRun::Folder* RemovalRun::folderOf(const std::string& parent, std::size_t*
 void RemovalRun::open(const std::vector<std::string>& paths)
 {
     std::vector<RemovalLock::Folder> trusted;
-    for (const EngineFolder& spec : settings_.folders) {
-        if (folderOf(spec.path))
+    for (const EngineFolder& given : settings_.folders) {
+        if (folderOf(given.path))
             continue;
         auto f = std::make_unique<Folder>();
-        f->spec = spec;
-        f->opened = openTrustedFolder(spec.path, settings_.owner);
+        f->given = given;
+        f->opened = openTrustedFolder(given.path, settings_.owner);
         FolderTrust& trust = f->opened.trust;
         if (trust.trusted && ::fstat(f->opened.folder.get(), &f->st) != 0) {
             trust = {};
             trust.problem = kTrustUnreachable;
-            trust.at = spec.path;
+            trust.at = given.path;
             trust.error = errno;
         }
         if (trust.trusted)
@@ -156,7 +157,7 @@ void RemovalRun::open(const std::vector<std::string>& paths)
     for (const auto& f : folders_) {
         if (f->opened.trust.trusted)
             pluginFolders.push_back(f->opened.trust.real.string());
-        real.push_back({f->spec.kind, f->opened.trust.trusted ? f->opened.trust.real.string() : f->spec.path});
+        real.push_back({f->given.kind, f->opened.trust.trusted ? f->opened.trust.real.string() : f->given.path});
     }
     for (const auto& f : folders_) {
         if (!f->opened.trust.trusted)
@@ -200,7 +201,7 @@ std::string RemovalRun::setAside(Folder& f, int from, const std::string& name, c
             ::unlinkat(folder, stuckName.c_str(), AT_REMOVEDIR);
             return reportedAs;
         }
-        std::string where = f.spec.path + "/" + stuckName + "/" + name;
+        std::string where = f.given.path + "/" + stuckName + "/" + name;
         const std::string record = recordLine(path, cause, where);
         UniqueFd file(::openat(stuck.get(), kStuckRecord, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file.valid() && ::write(file.get(), record.data(), record.size()) != static_cast<ssize_t>(record.size()))
@@ -226,8 +227,8 @@ void RemovalRun::finishStuck(Folder& f, const std::string& stuckName)
     for (const std::string& bundle : namesIn(stuck.get())) {
         if (bundle == kStuckRecord)
             continue;
-        const std::string path = f.spec.path + "/" + bundle;
-        const std::string where = f.spec.path + "/" + stuckName + "/" + bundle;
+        const std::string path = f.given.path + "/" + bundle;
+        const std::string where = f.given.path + "/" + stuckName + "/" + bundle;
         const TreeRemovalResult r = removeTree(stuck.get(), bundle, settings_.deletedLast, settings_.bounds);
         if (r.ok()) {
             reportEarlier("earlier-removed", path);
@@ -271,7 +272,7 @@ void RemovalRun::finishLeftovers(Folder& f)
         if (f.mounted.count(left.name))
             continue;
         for (const std::string& bundle : namesIn(left.fd.get())) {
-            const std::string path = f.spec.path + "/" + bundle;
+            const std::string path = f.given.path + "/" + bundle;
             const TreeRemovalResult r = removeTree(left.fd.get(), bundle, settings_.deletedLast, settings_.bounds);
             if (r.ok()) {
                 reportEarlier("earlier-removed", path);
@@ -285,7 +286,7 @@ void RemovalRun::finishLeftovers(Folder& f)
                 continue;
             }
             const std::string where =
-                setAside(f, left.fd.get(), bundle, path, f.spec.path + "/" + left.name + "/" + bundle, cause);
+                setAside(f, left.fd.get(), bundle, path, f.given.path + "/" + left.name + "/" + bundle, cause);
             reportEarlier("earlier-failed", path, cause, where);
         }
         ::unlinkat(folder, left.name.c_str(), AT_REMOVEDIR);
@@ -360,7 +361,7 @@ void RemovalRun::removeStaged(std::size_t index, Folder& f, const std::string& n
     report(index,
            "failed",
            cause,
-           setAside(f, f.staging.fd(), name, path, f.spec.path + "/" + f.staging.name() + "/" + name, cause));
+           setAside(f, f.staging.fd(), name, path, f.given.path + "/" + f.staging.name() + "/" + name, cause));
 }
 
 void RemovalRun::removeInPlace(std::size_t index, Folder& f, const std::string& name, const Cause& gone)
@@ -496,36 +497,13 @@ int RemovalRun::run(const std::vector<std::string>& paths)
     Cause unsettled = because(reason::kNoMemory, errorName(ENOMEM));
     try {
         open(paths);
-        // Deleting is the file system's work: a few bundles at a time keep more of it going at once.
-        unsigned workers =
-            settings_.workers ? settings_.workers : std::min(4u, std::max(1u, std::thread::hardware_concurrency()));
-        workers = static_cast<unsigned>(std::min<std::size_t>(workers, std::max<std::size_t>(1, paths.size() / 16)));
-        // Each takes a few descriptors a level: a process that may open few (a limit it could not
-        // raise) works on one bundle at a time.
-        rlimit files{};
-        if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 256)
-            workers = 1;
-        std::atomic<std::size_t> next{0};
-        const auto work = [&] {
-            for (std::size_t i = next++; i < paths.size(); i = next++) {
-                try {
-                    settle(i);
-                } catch (const std::bad_alloc&) {
-                    // Reported once the others are settled, when there is memory again.
-                }
-            }
-        };
-        std::vector<std::thread> helpers;
-        for (unsigned w = 1; w < workers; ++w) {
+        forEachAtOnce(paths.size(), settings_.workers, [this](std::size_t i) {
             try {
-                helpers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break;  // fewer at a time, then
+                settle(i);
+            } catch (const std::bad_alloc&) {
+                // Reported once the others are settled, when there is memory again.
             }
-        }
-        work();
-        for (std::thread& t : helpers)
-            t.join();
+        });
     } catch (const std::bad_alloc&) {
     } catch (const std::system_error& e) {
         unsettled = because("", errorName(e.code().value()));

@@ -50,7 +50,7 @@ public:
 
 private:
     struct Folder {
-        EngineFolder spec;  // as given: the paths name it so
+        EngineFolder given;  // as given: the paths name it so
         OpenedFolder opened;
         struct stat st {};
         std::set<std::string> mounted;  // entries with another file system at or below them
