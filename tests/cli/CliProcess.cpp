@@ -1,5 +1,7 @@
 #include "CliProcess.h"
 
+#include "support/RunProgram.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -115,28 +117,10 @@ CliResult runCli(const CliRun& run)
     ::close(in);
     ::close(out[1]);
     ::close(err[1]);
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
-    int open = out[0] >= 0 ? 2 : 1;
-    while (open > 0) {
-        if (::poll(fds, 2, -1) < 0 && errno != EINTR)
-            break;
-        for (int k = 0; k < 2; ++k) {
-            if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
-            char buf[8192];
-            const ssize_t n = ::read(fds[k].fd, buf, sizeof buf);
-            if (n > 0) {
-                sinks[k]->append(buf, static_cast<std::size_t>(n));
-                if (k == 0 && run.watch)
-                    run.watch(pid, result.out);
-            } else {
-                ::close(fds[k].fd);
-                fds[k].fd = -1;
-                --open;
-            }
-        }
-    }
+    readToTheEnd(out[0], err[0], result.out, result.err, [&] {
+        if (run.watch)
+            run.watch(pid, result.out);
+    });
     int wait = 0;
     ::waitpid(pid, &wait, 0);
     result.status = statusOf(wait);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ struct ProgramResult {
     std::string out;
     std::string err;
 };
+
+// Reads the two descriptors (one of them -1 for none) to their ends, into out and err, closing
+// each at its end; onOut, when given, is called after each read of the first.
+void readToTheEnd(int outFd, int errFd, std::string& out, std::string& err, const std::function<void()>& onOut = {});
 
 // Runs argv to its end (no shell), stdin from inputFile (or /dev/null); env replaces the environment
 // when given.
